@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Building.h"
+
+#include <string>
+
+// The whole state of a game: a square grid of cells that are empty or hold one
+// building, the budget and the turn counter. The city is the only place where
+// buildings are created, linked with their neighbours and destroyed, and the
+// only place where time passes.
+class City {
+public:
+    struct Coordinates {
+        int x;
+        int y;
+    };
+
+    // The reader refuses larger grids; a million cells is far beyond any map
+    // the start window offers and still loads in well under a second.
+    static constexpr int MAX_GRID_SIZE = 1000;
+
+    // The four neighbours of a cell, in the order every link operation visits them.
+    static constexpr Coordinates NEIGHBOR_OFFSETS[Building::MAX_NEIGHBORS] = {
+        {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+    static constexpr int START_BUDGET = 150;
+    static constexpr int START_TURN = 1;
+
+    explicit City(int grid_size);
+    explicit City(std::string const& path);
+    ~City();
+
+    City(City const&) = delete;
+    City& operator=(City const&) = delete;
+
+    int get_turn() const { return turn; }
+    int get_budget() const { return budget; }
+    int get_grid_size() const { return grid_size; }
+
+    int get_revenue() const;
+    int get_population() const;
+    int get_max_population() const;
+    int get_population_growth() const;
+    int get_population_growth_rate() const;
+
+    bool contains(Coordinates const& c) const;
+    Building* get_at(Coordinates const& c) const;
+    bool is_empty_at(Coordinates const& c) const;
+
+    bool can_construct(Building::Type type) const;
+    bool construct_at(Building::Type type, Coordinates const& c);
+    bool demolish_at(Coordinates const& c);
+    void move_to_next_turn();
+
+    // Writes the city file; false when it could not be written completely, in
+    // which case an existing file at the path is left as it was.
+    bool save(std::string const& path) const;
+
+    static int cost_of(Building::Type type);
+
+private:
+    void allocate_grid(int size);
+    Building*& cell(Coordinates const& c) const;
+    Building* create_building(Building::Type type, int population);
+    void read_file(std::string const& path);
+    template <class Figure>
+    int sum_over_buildings(Figure figure) const;
+
+    Building*** grid = nullptr;
+    int grid_size = 0;
+    int budget = START_BUDGET;
+    int turn = START_TURN;
+};

@@ -1,0 +1,28 @@
+#include "GoldMine.h"
+
+#include "InformationTexts.h"
+#include "Saturating.h"
+
+GoldMine::GoldMine(City& city)
+    : Revenue(city)
+{
+}
+
+Building::Type GoldMine::get_type() const { return GOLD_MINE; }
+
+int GoldMine::get_cost() const { return 400; }
+
+int GoldMine::revenue_for_city_population(int city_population) const
+{
+    return saturating::clamp(2 * (std::int64_t{city_population} + number_neighboring_population()));
+}
+
+std::string GoldMine::get_long_information() const
+{
+    return compose_single_figure_information(GOLD_HEADER, GOLD_1_1, get_revenue(), GOLD_2_1, true);
+}
+
+std::string GoldMine::get_short_information() const
+{
+    return compose_single_figure_information(GOLD_HEADER, GOLD_1_1, get_revenue(), GOLD_2_1, false);
+}

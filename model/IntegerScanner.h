@@ -1,0 +1,23 @@
+#pragma once
+
+#include <streambuf>
+
+// Reads whitespace-separated decimal integers from a stream buffer the way
+// formatted stream input does (optional sign, then digits, stopping at the
+// first other character), but tells a number that does not fit in 32 bits
+// apart from one that is missing, and never throws.
+class IntegerScanner {
+public:
+    enum class Result { VALUE, OUT_OF_RANGE, NONE };
+
+    explicit IntegerScanner(std::streambuf* buffer);
+
+    IntegerScanner(IntegerScanner const&) = delete;
+    IntegerScanner& operator=(IntegerScanner const&) = delete;
+
+    // On VALUE stores the number in value; otherwise leaves value alone.
+    Result next(int& value);
+
+private:
+    std::streambuf* buffer;
+};

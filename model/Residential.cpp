@@ -1,0 +1,68 @@
+#include "Residential.h"
+
+#include "City.h"
+#include "Saturating.h"
+
+#include <algorithm>
+#include <sstream>
+
+Residential::Residential(City& city, int population)
+    : Building(city)
+    , population(population)
+{
+}
+
+Building::Category Residential::get_category() const { return RESIDENTIAL; }
+
+int Residential::get_population() const { return population; }
+
+int Residential::get_population_growth() const
+{
+    return population_growth_for_city_rate(city.get_population_growth_rate());
+}
+
+int Residential::population_growth_for_city_rate(int city_growth_rate) const
+{
+    int const pull = number_neighboring_health_buildings() - number_neighboring_gold_mines();
+    // At most 4 x 2^31 before the division, well inside 64 bits; C++ division
+    // truncates toward zero as the rule wants.
+    int const growth = saturating::clamp(std::int64_t{pull} * city_growth_rate / 10);
+    int const quota = saturating::sub(get_max_population(), population);
+    return std::min(growth, quota);
+}
+
+int Residential::get_population_growth_rate_contribution() const
+{
+    return saturating::neg(population);
+}
+
+void Residential::increase_population(int amount)
+{
+    population = saturating::add(population, amount);
+    int const maximum = get_max_population();
+    if (population > maximum)
+        population = maximum;
+    if (population < 0)
+        population = 0;
+}
+
+std::string Residential::compose_information(InformationPieces const& pieces, bool long_form) const
+{
+    int const max_population = get_max_population();
+    std::ostringstream text;
+    text << pieces.header << '\n'
+         << pieces.population << get_population() << '\n'
+         << pieces.max_population << max_population << '\n';
+    if (long_form)
+        text << pieces.max_population_formula << '\n';
+    text << pieces.contribution << get_population_growth_rate_contribution() << '\n';
+    if (long_form)
+        text << pieces.contribution_formula << '\n';
+    text << pieces.growth << get_population_growth();
+    if (long_form) {
+        text << pieces.quota_open << saturating::sub(max_population, get_population())
+             << pieces.quota_close << '\n'
+             << pieces.growth_formula;
+    }
+    return text.str();
+}

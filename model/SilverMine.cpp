@@ -1,0 +1,28 @@
+#include "SilverMine.h"
+
+#include "InformationTexts.h"
+#include "Saturating.h"
+
+SilverMine::SilverMine(City& city)
+    : Revenue(city)
+{
+}
+
+Building::Type SilverMine::get_type() const { return SILVER_MINE; }
+
+int SilverMine::get_cost() const { return 50; }
+
+int SilverMine::revenue_for_city_population(int city_population) const
+{
+    return saturating::clamp(1 * (std::int64_t{city_population} + number_neighboring_population()));
+}
+
+std::string SilverMine::get_long_information() const
+{
+    return compose_single_figure_information(SILVER_HEADER, SILVER_1_1, get_revenue(), SILVER_2_1, true);
+}
+
+std::string SilverMine::get_short_information() const
+{
+    return compose_single_figure_information(SILVER_HEADER, SILVER_1_1, get_revenue(), SILVER_2_1, false);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Revenue.h"
+
+// A mine that earns once the city's population plus its neighbours' residents.
+class SilverMine : public Revenue {
+public:
+    explicit SilverMine(City& city);
+    Type get_type() const override;
+    int get_cost() const override;
+    std::string get_long_information() const override;
+    std::string get_short_information() const override;
+    int revenue_for_city_population(int city_population) const override;
+};
