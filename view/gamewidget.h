@@ -1,0 +1,58 @@
+#pragma once
+
+#include "City.h"
+
+#include <QWidget>
+
+class QPainter;
+class QPixmap;
+
+// The map view: draws the city, the overlays, the tool preview and the
+// statistics every tick, and turns keys, wheel and clicks into camera moves
+// and city actions. The rules live in the city and the game window; this
+// widget only draws and forwards input.
+class GameWidget : public QWidget {
+public:
+    // parent must be the game window (MainWindow), which already holds its city.
+    explicit GameWidget(QWidget* parent);
+    ~GameWidget() override;
+
+    GameWidget(GameWidget const&) = delete;
+    GameWidget& operator=(GameWidget const&) = delete;
+
+    void load_icons();
+    // The per-tick update: moves the camera for held keys and repaints.
+    void loop();
+
+    int get_camera_x() const { return camera_x; }
+    int get_camera_y() const { return camera_y; }
+    float get_zoom() const { return zoom; }
+    int get_tick_count() const { return tick_count; }
+    City::Coordinates get_hover_cell() const { return hover_cell; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    City* city;
+    int grid_size;
+    int camera_x = 0;
+    int camera_y = 0;
+    float zoom = 1.0f;
+    bool up_pressed = false;
+    bool down_pressed = false;
+    bool left_pressed = false;
+    bool right_pressed = false;
+    int tick_count = 0;
+    City::Coordinates hover_cell = {-1, -1};
+    QPixmap* icons = nullptr;
+};
+
+// Sets the painter's pen to the colour of a neighbour link kind (-1 red,
+// 0 white, 1 green), 7 pixels wide.
+void tsetColor(QPainter& painter, int kind);
