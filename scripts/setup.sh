@@ -11,6 +11,7 @@ PACKAGES=(
     qtbase5-dev qtbase5-dev-tools
     libbenchmark-dev
     fonts-comic-neue
+    desktop-file-utils appstream dpkg-dev
 )
 
 install_packages() {

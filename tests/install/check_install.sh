@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the game into a scratch prefix, validates its desktop entry and
+# AppStream file, and checks that the installed game starts and keeps running.
+set -euo pipefail
+build_dir=$1
+root=$2
+app_id=org.quillmere.Quillmere
+# How long the started game must stay up, in seconds.
+run_seconds=3
+
+rm -rf "$root"
+cmake --install "$build_dir" --prefix "$root/usr" > /dev/null
+
+desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
+
+for size in 16 24 32 48 64 128 256; do
+    icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        { echo "not a PNG icon: $icon"; exit 1; }
+done
+
+log="$root/run.log"
+# A desktop session provides a private runtime folder; without one Qt warns.
+runtime="$root/runtime"
+mkdir -m 700 "$runtime"
+XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/usr/bin/quillmere" > "$log" 2>&1 &
+pid=$!
+sleep "$run_seconds"
+if ! kill -0 "$pid" 2> /dev/null; then
+    echo "the installed game stopped within $run_seconds s:"
+    cat "$log"
+    exit 1
+fi
+kill "$pid"
+wait "$pid" 2> /dev/null || true
+if [ -s "$log" ]; then
+    echo "the installed game wrote to its output:"
+    cat "$log"
+    exit 1
+fi
+echo "installed tree ok"
