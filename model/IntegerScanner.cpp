@@ -22,6 +22,18 @@ IntegerScanner::IntegerScanner(std::streambuf* buffer)
 
 IntegerScanner::Result IntegerScanner::next(int& value)
 {
+    // A file stream's buffer throws when the operating system refuses the
+    // read (a folder opened as a file, for one); that is just the end of the
+    // readable input.
+    try {
+        return scan(value);
+    } catch (...) {
+        return Result::NONE;
+    }
+}
+
+IntegerScanner::Result IntegerScanner::scan(int& value)
+{
     using traits = std::char_traits<char>;
     if (buffer == nullptr)
         return Result::NONE;

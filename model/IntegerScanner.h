@@ -19,5 +19,7 @@ public:
     Result next(int& value);
 
 private:
+    Result scan(int& value);
+
     std::streambuf* buffer;
 };
