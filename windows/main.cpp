@@ -1,3 +1,4 @@
+#include "InterfaceFont.h"
 #include "menuwindow.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    substitute_interface_font();
     MenuWindow menu;
     menu.show();
     return application.exec();

@@ -79,6 +79,9 @@ private:
     void handleTypeClicked();
     void handleNeighborClicked();
 
+    // Tells the player, without stopping the game, that nothing was written.
+    void report_failed_save(QString const& path);
+
     Ui_MainWindow* ui;
     City* city;
     QTimer* timer;
