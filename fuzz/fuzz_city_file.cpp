@@ -1,0 +1,147 @@
+// Feeds arbitrary bytes to the city file reader, saves the city it got, reads
+// the save back and checks that nothing was lost on the way: the two cities
+// are equal, their links mirror the grid, a second save is byte for byte the
+// first, and a turn on the city is computed without undefined behaviour.
+// Any mismatch aborts, which libFuzzer reports as a crash with the input.
+
+#include "City.h"
+#include "CityInvariants.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Larger grids (the reader accepts up to City::MAX_GRID_SIZE) are still read
+// and their links checked, but the round trip is left out: a few kilobytes of
+// input make such a grid almost wholly of empty cells that run the same code,
+// and saving a million of them would slow the fuzzer many times over.
+constexpr int ROUND_TRIP_MAX_GRID_SIZE = 64;
+
+// One folder per fuzzing process, so parallel jobs never share files.
+class Scratch {
+public:
+    Scratch()
+        : folder(fs::temp_directory_path() / ("quillmere-fuzz-" + std::to_string(getpid())))
+    {
+        fs::create_directories(folder);
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    Scratch(Scratch const&) = delete;
+    Scratch& operator=(Scratch const&) = delete;
+
+    std::string path(char const* name) const { return (folder / name).string(); }
+
+private:
+    fs::path folder;
+};
+
+Scratch const& scratch()
+{
+    static Scratch const instance;
+    return instance;
+}
+
+[[noreturn]] void fail(char const* what, std::string const& detail = {})
+{
+    std::fprintf(stderr, "city file check failed: %s %s\n", what, detail.c_str());
+    std::abort();
+}
+
+std::string read_whole(std::string const& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void check_links(City const& city, char const* which)
+{
+    std::string const fault = city_invariants::link_fault(city);
+    if (!fault.empty())
+        fail(which, fault);
+}
+
+void check_equal(City const& read, City const& reread)
+{
+    if (read.get_grid_size() != reread.get_grid_size() || read.get_budget() != reread.get_budget() ||
+        read.get_turn() != reread.get_turn())
+        fail("header changed by save and reload");
+    int const n = read.get_grid_size();
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            Building const* a = read.get_at({x, y});
+            Building const* b = reread.get_at({x, y});
+            if ((a == nullptr) != (b == nullptr))
+                fail("cell occupancy changed at", std::to_string(x) + "," + std::to_string(y));
+            if (a != nullptr &&
+                (a->get_type() != b->get_type() || a->get_population() != b->get_population()))
+                fail("building changed at", std::to_string(x) + "," + std::to_string(y));
+        }
+    }
+}
+
+// Exercises the arithmetic of a city whose populations and budget came from a
+// file unchecked: texts, sums and one turn.
+void play_one_turn(City& city)
+{
+    std::string const fault = city_invariants::sum_fault(city);
+    if (!fault.empty())
+        fail("sums", fault);
+    int const n = city.get_grid_size();
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            if (Building const* b = city.get_at({x, y})) {
+                if (b->get_long_information().empty() || b->get_short_information().empty())
+                    fail("building without information text at",
+                         std::to_string(x) + "," + std::to_string(y));
+            }
+        }
+    }
+    city.move_to_next_turn();
+    check_links(city, "links after a turn");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+{
+    std::string const input = scratch().path("input.txt");
+    std::string const saved = scratch().path("saved.txt");
+    std::string const saved_again = scratch().path("saved-again.txt");
+    {
+        std::ofstream file(input, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));
+        if (!file)
+            fail("could not write the input file");
+    }
+
+    City read(input);
+    check_links(read, "links of the city read");
+    if (read.get_grid_size() > ROUND_TRIP_MAX_GRID_SIZE)
+        return 0;
+    if (!read.save(saved))
+        fail("save of the city read returned false");
+    City reread(saved);
+    check_links(reread, "links of the city read back");
+    check_equal(read, reread);
+    if (!reread.save(saved_again))
+        fail("second save returned false");
+    if (read_whole(saved) != read_whole(saved_again))
+        fail("a saved city saves to a different file");
+
+    play_one_turn(reread);
+    return 0;
+}
