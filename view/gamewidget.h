@@ -1,9 +1,13 @@
 #pragma once
 
 #include "City.h"
+#include "MapProjection.h"
 
 #include <QWidget>
 
+class MainWindow;
+class MapPainter;
+class QImage;
 class QPainter;
 class QPixmap;
 
@@ -30,6 +34,16 @@ public:
     int get_tick_count() const { return tick_count; }
     City::Coordinates get_hover_cell() const { return hover_cell; }
 
+    // Test and benchmark hooks.
+    // The projection of the current camera, zoom and size, for computing where
+    // things are drawn.
+    MapProjection projection() const;
+    // Places the camera and zoom directly, without the keys and the wheel.
+    void set_view(int camera_x, int camera_y, float zoom);
+    // The same drawing as a paint, but walking every cell and drawing every
+    // grid line in full: the reference the visible-cell culling must match.
+    QImage render_whole_grid() const;
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -37,8 +51,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Takes the camera keys from anywhere in the game window (see the source).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    MainWindow* game_window() const;
+    void set_camera_key(int key, bool held);
+    void release_camera_keys();
+    bool is_camera_key_for_this_window(QObject* receiver, QEvent* event) const;
+
+    MapPainter map_painter() const;
+    void show_information(Building const& building, Qt::MouseButton button) const;
+
     City* city;
     int grid_size;
     int camera_x = 0;
