@@ -1,0 +1,152 @@
+// The side menu's slide: how many ticks of the game window it takes to show
+// and to hide the tool panel, from every position the player can leave it in.
+
+#include "City.h"
+#include "WindowTestSupport.h"
+#include "mainwindow.h"
+
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(MainWindow::SideMenuStatus)
+
+namespace {
+
+// Far more ticks than any slide needs; reaching it means the slide never ends.
+constexpr int TICK_LIMIT = 200;
+
+} // namespace
+
+class TestMainWindowSlide : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepare_window_tests(); }
+    void init();
+    void cleanup() { window.reset(); }
+
+    void slide_settles_after_exact_ticks_data();
+    void slide_settles_after_exact_ticks();
+    void closing_interrupts_opening();
+    void panel_keeps_its_container_size();
+
+private:
+    // Requests the state and ticks until the tick has settled it into another
+    // state; returns the number of ticks, counting the settling one.
+    int ticks_to_settle(MainWindow::SideMenuStatus request);
+    void tick(int count);
+    int panel_x() const { return panel->x(); }
+
+    std::unique_ptr<MainWindow> window;
+    QWidget* side_menu = nullptr;
+    QWidget* panel = nullptr;
+};
+
+void TestMainWindowSlide::init()
+{
+    window = std::make_unique<MainWindow>(new City(10));
+    // The test drives the tick itself, one call at a time.
+    window->findChild<QTimer*>()->stop();
+    side_menu = window->findChild<QWidget*>(QStringLiteral("side_menu"));
+    panel = window->findChild<QWidget*>(QStringLiteral("side_menu_move"));
+    QVERIFY(side_menu != nullptr && panel != nullptr);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+int TestMainWindowSlide::ticks_to_settle(MainWindow::SideMenuStatus request)
+{
+    window->set_side_menu_status(request);
+    int ticks = 0;
+    while (window->get_side_menu_status() == request && ticks < TICK_LIMIT) {
+        window->main_loop();
+        ++ticks;
+    }
+    return ticks;
+}
+
+void TestMainWindowSlide::tick(int count)
+{
+    for (int i = 0; i < count; ++i)
+        window->main_loop();
+}
+
+void TestMainWindowSlide::slide_settles_after_exact_ticks_data()
+{
+    QTest::addColumn<QVector<MainWindow::SideMenuStatus>>("earlier_slides");
+    QTest::addColumn<MainWindow::SideMenuStatus>("request");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<MainWindow::SideMenuStatus>("settled");
+    QTest::addColumn<int>("settled_x");
+    QTest::addColumn<int>("settled_max_width");
+
+    using S = MainWindow::SideMenuStatus;
+    // The panel starts part-way in at 303: 30 steps to 3, one short step to 0.
+    QTest::newRow("first opening") << QVector<S>{} << S::OPENING << 32 << S::SHOWN << 0 << 400;
+    QTest::newRow("full closing") << QVector<S>{S::OPENING} << S::CLOSING << 41 << S::HIDDEN << 400 << 0;
+    QTest::newRow("later opening from 400")
+        << QVector<S>{S::OPENING, S::CLOSING} << S::OPENING << 41 << S::SHOWN << 0 << 400;
+    // Pointer moves far from the edge ask to close even a hidden panel; it
+    // only slides on out of sight.
+    QTest::newRow("closing while hidden") << QVector<S>{} << S::CLOSING << 11 << S::HIDDEN << 403 << 0;
+}
+
+void TestMainWindowSlide::slide_settles_after_exact_ticks()
+{
+    QFETCH(QVector<MainWindow::SideMenuStatus>, earlier_slides);
+    QFETCH(MainWindow::SideMenuStatus, request);
+    QFETCH(int, ticks);
+    QFETCH(MainWindow::SideMenuStatus, settled);
+    QFETCH(int, settled_x);
+    QFETCH(int, settled_max_width);
+
+    for (MainWindow::SideMenuStatus earlier : earlier_slides)
+        QVERIFY(ticks_to_settle(earlier) < TICK_LIMIT);
+
+    QCOMPARE(ticks_to_settle(request), ticks);
+    QCOMPARE(window->get_side_menu_status(), settled);
+    QCOMPARE(panel_x(), settled_x);
+    QCOMPARE(side_menu->maximumWidth(), settled_max_width);
+
+    // A settled state stays put: further ticks move nothing.
+    tick(5);
+    QCOMPARE(window->get_side_menu_status(), settled);
+    QCOMPARE(panel_x(), settled_x);
+}
+
+void TestMainWindowSlide::closing_interrupts_opening()
+{
+    window->set_side_menu_status(MainWindow::OPENING);
+    tick(10);
+    QCOMPARE(panel_x(), 203);
+
+    // The panel slides back from where it is: 20 steps to 403, then hidden.
+    QCOMPARE(ticks_to_settle(MainWindow::CLOSING), 21);
+    QCOMPARE(window->get_side_menu_status(), MainWindow::HIDDEN);
+    QCOMPARE(panel_x(), 403);
+    QCOMPARE(side_menu->maximumWidth(), 0);
+
+    // From 403 the next opening takes 40 steps to 3, one to 0, and the check.
+    QCOMPARE(ticks_to_settle(MainWindow::OPENING), 42);
+    QCOMPARE(panel_x(), 0);
+}
+
+void TestMainWindowSlide::panel_keeps_its_container_size()
+{
+    QCOMPARE(ticks_to_settle(MainWindow::OPENING), 32);
+    // Let the layout hand the widened container its room.
+    QCoreApplication::processEvents();
+    window->main_loop();
+    QVERIFY(side_menu->width() > 0);
+    QCOMPARE(panel->size(), side_menu->size());
+
+    window->resize(window->width() - 100, window->height() - 100);
+    QCoreApplication::processEvents();
+    window->main_loop();
+    QCOMPARE(panel->size(), side_menu->size());
+}
+
+QTEST_MAIN(TestMainWindowSlide)
+#include "test_mainwindow_slide.moc"
