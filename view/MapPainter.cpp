@@ -90,7 +90,7 @@ void MapPainter::paint(QPainter& painter, Walk walk) const
     painter.setFont(font);
 
     if (overlay == MainWindow::NEIGHBOR)
-        draw_neighbor_links(painter, cells);
+        draw_neighbor_links(painter, cells, walk);
     else if (overlay == MainWindow::TYPE)
         draw_category_fills(painter, cells);
     draw_buildings(painter, cells);
@@ -113,7 +113,7 @@ void MapPainter::draw_category_fills(QPainter& painter, MapProjection::CellRange
 // Every pair of orthogonal neighbours once: down, then right. A pair whose
 // first cell lies just before the visible block can still draw into it, so
 // the walk starts one cell early.
-void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells) const
+void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const
 {
     int const grid_size = city.get_grid_size();
     QPen const kept_pen = painter.pen();
@@ -124,7 +124,8 @@ void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange
             return;
         if (std::optional<int> const kind = link_kind(*first, *second)) {
             tsetColor(painter, *kind);
-            painter.drawLine(projection.cell_center(from), projection.cell_center(to));
+            draw_straight_line(painter, projection.cell_center(from), projection.cell_center(to),
+                               walk == VISIBLE_CELLS && draws_lines_as_fills(painter));
         }
     };
     for (int x = std::max(cells.x.first - 1, 0); x <= cells.x.last; ++x) {
@@ -166,42 +167,70 @@ void MapPainter::draw_tool_preview(QPainter& painter) const
 }
 
 // Drawn with the painter's initial pen. The visible walk draws only the lines
-// that fall within the widget and cuts them to it; a line far longer than the
-// widget costs no more than one that fits.
+// that fall within the widget and cuts them to it, so a line far longer than
+// the widget costs no more than one that fits.
 void MapPainter::draw_grid_lines(QPainter& painter, Walk walk) const
 {
     int const first = projection.grid_first_border();
     int const last = projection.grid_last_border();
-    int const left = projection.to_widget_x(first);
-    int const right = projection.to_widget_x(last);
-    int const top = projection.to_widget_y(first);
-    int const bottom = projection.to_widget_y(last);
-
     MapProjection::CellRange borders = projection.all_cells();
     borders.x.last += 1;
     borders.y.last += 1;
-    int line_top = top, line_bottom = bottom, line_left = left, line_right = right;
+    int top = projection.to_widget_y(first);
+    int bottom = projection.to_widget_y(last);
+    int left = projection.to_widget_x(first);
+    int right = projection.to_widget_x(last);
+    bool const as_fills = walk == VISIBLE_CELLS && draws_lines_as_fills(painter);
+
     if (walk == VISIBLE_CELLS) {
         QSize const size = projection.widget_size();
         borders = projection.borders_within(CULLING_MARGIN_PIXELS);
-        line_top = std::max(top, -CULLING_MARGIN_PIXELS);
-        line_bottom = std::min(bottom, size.height() + CULLING_MARGIN_PIXELS);
-        line_left = std::max(left, -CULLING_MARGIN_PIXELS);
-        line_right = std::min(right, size.width() + CULLING_MARGIN_PIXELS);
-        // A line whose whole length lies beyond the widget is not drawn at all.
-        if (line_top > line_bottom)
+        top = std::max(top, -CULLING_MARGIN_PIXELS);
+        bottom = std::min(bottom, size.height() + CULLING_MARGIN_PIXELS);
+        left = std::max(left, -CULLING_MARGIN_PIXELS);
+        right = std::min(right, size.width() + CULLING_MARGIN_PIXELS);
+        // Lines whose whole length lies beyond the widget are not drawn at all.
+        if (top > bottom)
             borders.x = {0, -1};
-        if (line_left > line_right)
+        if (left > right)
             borders.y = {0, -1};
     }
     for (int column = borders.x.first; column <= borders.x.last; ++column) {
         int const x = projection.to_widget_x(projection.border_of(column));
-        painter.drawLine(x, line_top, x, line_bottom);
+        draw_straight_line(painter, QPoint(x, top), QPoint(x, bottom), as_fills);
     }
     for (int row = borders.y.first; row <= borders.y.last; ++row) {
         int const y = projection.to_widget_y(projection.border_of(row));
-        painter.drawLine(line_left, y, line_right, y);
+        draw_straight_line(painter, QPoint(left, y), QPoint(right, y), as_fills);
     }
+}
+
+// An opaque solid pen of the grid's or the links' width with square caps
+// covers, for an axis-parallel line, exactly the rectangle from one end to the
+// other, both included, grown by half the width (rounded down) on every side.
+// Filling that rectangle draws the same pixels, while the painter's line
+// stroker takes some forty times as long for a one-pixel grid line. Any other
+// pen is left to the stroker.
+bool MapPainter::draws_lines_as_fills(QPainter const& painter)
+{
+    QPen const pen = painter.pen();
+    bool const known_width = pen.widthF() == 1.0 || pen.widthF() == LINK_PEN_WIDTH_PIXELS;
+    return pen.style() == Qt::SolidLine && known_width && pen.capStyle() == Qt::SquareCap &&
+           pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
+           !painter.testRenderHint(QPainter::Antialiasing) &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter.transform().type() <= QTransform::TxTranslate;
+}
+
+void MapPainter::draw_straight_line(QPainter& painter, QPoint from, QPoint to, bool as_fill)
+{
+    if (!as_fill) {
+        painter.drawLine(from, to);
+        return;
+    }
+    QPen const pen = painter.pen();
+    int const reach = static_cast<int>(pen.widthF()) / 2;
+    painter.fillRect(QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach), pen.brush());
 }
 
 void MapPainter::draw_statistics(QPainter& painter) const

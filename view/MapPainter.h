@@ -30,12 +30,14 @@ public:
 
 private:
     void draw_category_fills(QPainter& painter, MapProjection::CellRange const& cells) const;
-    void draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells) const;
+    void draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const;
     void draw_buildings(QPainter& painter, MapProjection::CellRange const& cells) const;
     void draw_tool_preview(QPainter& painter) const;
     void draw_grid_lines(QPainter& painter, Walk walk) const;
     void draw_statistics(QPainter& painter) const;
     QPixmap const& icon_of(int type) const;
+    static bool draws_lines_as_fills(QPainter const& painter);
+    static void draw_straight_line(QPainter& painter, QPoint from, QPoint to, bool as_fill);
 
     City const& city;
     QPixmap const* icons;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Building.h"
+#include "City.h"
+
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+class GameWidget;
+class MainWindow;
+
+// Helpers shared by the map view tests: game windows around small cities
+// written as city files, and the map view's own drawing as an image.
+
+QColor const MAP_BACKGROUND = QColor::fromRgb(100, 200, 100);
+
+struct Placement {
+    City::Coordinates cell;
+    Building::Type type;
+};
+
+// A game window, shown, whose tick is stopped so that the test drives the
+// map view's ticks itself.
+struct GameFixture {
+    QTemporaryDir folder;
+    std::unique_ptr<MainWindow> window;
+    GameWidget* map = nullptr;
+    City* city = nullptr;
+
+    GameFixture(int grid_size, int budget, std::vector<Placement> const& buildings = {});
+    // Every cell built, the six kinds in diagonal stripes.
+    static std::unique_ptr<GameFixture> fully_built(int grid_size);
+    ~GameFixture();
+};
+
+// The map view's own drawing, without the game window's widgets over it.
+QImage map_image(GameWidget& map);
+
+// The colour a translucent fill gives over the map's background.
+QColor over_background(QColor const& fill);
+
+// Whether the building image of the type is fully transparent at its pixel.
+bool icon_transparent_at(Building::Type type, int x, int y);
