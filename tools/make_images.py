@@ -303,8 +303,8 @@ BUILDINGS = {
 }
 
 
-def render_building(name, art):
-    """Turns one ASCII map into a BUILDING_SIZE_PX square RGBA image."""
+def render_art(name, art):
+    """Turns one ASCII map into an ART_SIZE square RGBA image, one pixel per art pixel."""
     rows = art['rows']
     palette = art['palette']
     if len(rows) != ART_SIZE:
@@ -319,7 +319,12 @@ def render_building(name, art):
             if key not in palette:
                 sys.exit(f"{name}: row {y} uses '{key}', which is not in its palette")
             small.putpixel((x, y), palette[key] + (255,))
-    return small.resize((BUILDING_SIZE_PX, BUILDING_SIZE_PX), Image.NEAREST)
+    return small
+
+
+def render_building(name, art):
+    """Turns one ASCII map into a BUILDING_SIZE_PX square RGBA image."""
+    return render_art(name, art).resize((BUILDING_SIZE_PX, BUILDING_SIZE_PX), Image.NEAREST)
 
 
 # The icons are described on a 0..1 square so their proportions read at a glance.

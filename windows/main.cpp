@@ -1,3 +1,4 @@
+#include "ApplicationIcon.h"
 #include "InterfaceFont.h"
 #include "menuwindow.h"
 
@@ -7,6 +8,9 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     substitute_interface_font();
+    QApplication::setWindowIcon(application_icon());
+    // Lets the desktop match the windows to the installed menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmere.Quillmere"));
     MenuWindow menu;
     menu.show();
     return application.exec();
