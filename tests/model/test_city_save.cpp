@@ -1,0 +1,177 @@
+// Saving safely: a save that cannot complete answers false and leaves the
+// previous file as it was, a symbolic link keeps pointing at the updated file,
+// and a good save replaces the old content completely.
+//
+// The tests may run as root, whom file permissions do not stop, so failures
+// are provoked by paths that cannot hold a file and by a file-size limit.
+
+#include "City.h"
+#include "ModelTestSupport.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace model_test;
+
+namespace {
+
+std::string const OLD_CONTENT = "an older city that must survive\n";
+
+std::string const WORKED_EXAMPLE = "2\n64\n5\n5 19\n1\n3\n0\n";
+
+QStringList folder_listing(QString const& path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestCitySave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void goodSaveReplacesEverything();
+    void impossibleTargetsAreRefused_data();
+    void impossibleTargetsAreRefused();
+    void fileSizeLimitKeepsOldFile();
+    void symbolicLinkKeepsPointing_data();
+    void symbolicLinkKeepsPointing();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<City> city;
+};
+
+void TestCitySave::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    city = city_from_text(WORKED_EXAMPLE);
+}
+
+void TestCitySave::goodSaveReplacesEverything()
+{
+    QString const path = folder->filePath("city.txt");
+    QVERIFY(write_file(path, std::string(10000, '7') + "\n"));
+    QVERIFY(::chmod(path.toLocal8Bit().constData(), 0640) == 0);
+    QVERIFY(city->save(path.toStdString()));
+    QCOMPARE(read_file(path), WORKED_EXAMPLE);
+    // The file keeps its permissions and no temporary file is left behind.
+    struct stat info {};
+    QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, mode_t{0640});
+    QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
+}
+
+void TestCitySave::impossibleTargetsAreRefused_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("missing folder") << "missing/city.txt";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a folder with a trailing slash") << "folder/";
+    QTest::newRow("inside a regular file") << "old.txt/city.txt";
+    QTest::newRow("link to a folder") << "link-to-folder";
+    QTest::newRow("link loop") << "loop-a";
+    QTest::newRow("empty path") << "";
+}
+
+void TestCitySave::impossibleTargetsAreRefused()
+{
+    QFETCH(QString, target);
+    QDir here(folder->path());
+    QVERIFY(here.mkdir("folder"));
+    QVERIFY(write_file(here.filePath("folder/inside.txt"), OLD_CONTENT));
+    QVERIFY(write_file(here.filePath("old.txt"), OLD_CONTENT));
+    QVERIFY(QFile::link("folder", here.filePath("link-to-folder")));
+    QVERIFY(QFile::link("loop-b", here.filePath("loop-a")));
+    QVERIFY(QFile::link("loop-a", here.filePath("loop-b")));
+    QStringList const before = folder_listing(here.path());
+
+    std::string const path = target.isEmpty() ? std::string() : here.filePath(target).toStdString();
+    QVERIFY(!city->save(path));
+
+    QCOMPARE(folder_listing(here.path()), before);
+    QCOMPARE(folder_listing(here.filePath("folder")), QStringList{"inside.txt"});
+    QVERIFY(QFileInfo(here.filePath("folder")).isDir());
+    QCOMPARE(read_file(here.filePath("old.txt")), OLD_CONTENT);
+    QCOMPARE(read_file(here.filePath("folder/inside.txt")), OLD_CONTENT);
+}
+
+// A child process with a file-size limit below the city's size: the write
+// stops short, and the save must say so and keep the old file.
+void TestCitySave::fileSizeLimitKeepsOldFile()
+{
+    QString const path = folder->filePath("city.txt");
+    QVERIFY(write_file(path, OLD_CONTENT));
+    City big(20);  // 3 header lines and 400 cells: over 800 bytes
+    constexpr rlim_t LIMIT_BYTES = 100;
+
+    pid_t const child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit const limit{LIMIT_BYTES, LIMIT_BYTES};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        ::_exit(big.save(path.toStdString()) ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);  // the save answered false
+    QCOMPARE(read_file(path), OLD_CONTENT);
+    QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
+
+    // Without the limit the same save succeeds.
+    QVERIFY(big.save(path.toStdString()));
+    QCOMPARE(City(path.toStdString()).get_grid_size(), 20);
+}
+
+void TestCitySave::symbolicLinkKeepsPointing_data()
+{
+    QTest::addColumn<QString>("linkTarget");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("relative link into a sub-folder") << "saves/real.txt" << "saves/real.txt" << true;
+    QTest::newRow("absolute link") << "@/saves/real.txt" << "saves/real.txt" << true;
+    QTest::newRow("chain of two links") << "second-link" << "saves/real.txt" << true;
+    QTest::newRow("link to a file not yet written") << "saves/new.txt" << "saves/new.txt" << false;
+}
+
+void TestCitySave::symbolicLinkKeepsPointing()
+{
+    QFETCH(QString, linkTarget);
+    QFETCH(QString, file);
+    QFETCH(bool, fileExists);
+    QDir here(folder->path());
+    QVERIFY(here.mkdir("saves"));
+    QVERIFY(write_file(here.filePath("saves/real.txt"), OLD_CONTENT));
+    QVERIFY(QFile::link("saves/real.txt", here.filePath("second-link")));
+    linkTarget.replace("@", here.path());
+    QVERIFY(QFile::link(linkTarget, here.filePath("link.txt")));
+
+    QVERIFY(city->save(here.filePath("link.txt").toStdString()));
+
+    QVERIFY(QFileInfo(here.filePath("link.txt")).isSymLink());
+    QCOMPARE(QString::fromStdString(
+                 std::filesystem::read_symlink(here.filePath("link.txt").toStdString()).string()),
+             linkTarget);
+    QVERIFY(QFileInfo(here.filePath(file)).isFile());
+    QVERIFY(!QFileInfo(here.filePath(file)).isSymLink());
+    QCOMPARE(read_file(here.filePath(file)), WORKED_EXAMPLE);
+    QCOMPARE(read_file(here.filePath("link.txt")), WORKED_EXAMPLE);
+    if (!fileExists)
+        QCOMPARE(read_file(here.filePath("saves/real.txt")), OLD_CONTENT);
+    QCOMPARE(folder_listing(here.filePath("saves")).size(), fileExists ? 1 : 2);
+}
+
+QTEST_APPLESS_MAIN(TestCitySave)
+#include "test_city_save.moc"
