@@ -229,6 +229,9 @@ void GameWidget::show_information(Building const& building, Qt::MouseButton butt
     box->setTextFormat(Qt::RichText);
     box->setText(QLatin1String(INFORMATION_PARAGRAPH_START) + text + QLatin1String(INFORMATION_PARAGRAPH_END));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // A message box is modal unless told otherwise, which would lock the map
+    // and every other box until this one is closed.
+    box->setModal(false);
     box->show();
 }
 
