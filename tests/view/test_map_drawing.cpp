@@ -1,0 +1,173 @@
+// The map view's drawing, read back from its own image at positions computed
+// from the projection.
+
+#include "ViewTestSupport.h"
+#include "gamewidget.h"
+#include "mainwindow.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+class TestMapDrawing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void gridLinesOnCellBorders_data();
+    void gridLinesOnCellBorders();
+    void categoryFills_data();
+    void categoryFills();
+    void neighborLinkColours_data();
+    void neighborLinkColours();
+    void previewBlinks_data();
+    void previewBlinks();
+    void statisticsPanelIsWritten();
+};
+
+namespace {
+
+QColor line_colour(GameWidget& map) { return map.palette().color(map.foregroundRole()); }
+
+}  // namespace
+
+void TestMapDrawing::gridLinesOnCellBorders_data()
+{
+    QTest::addColumn<int>("grid_size");
+    QTest::addColumn<int>("first_border");
+    QTest::newRow("even size") << 20 << -1000;
+    QTest::newRow("odd size") << 11 << -500;
+}
+
+void TestMapDrawing::gridLinesOnCellBorders()
+{
+    QFETCH(int, grid_size);
+    QFETCH(int, first_border);
+    GameFixture game(grid_size, 150);
+    game.map->set_view(0, 0, 0.25f);
+    MapProjection const projection = game.map->projection();
+    QCOMPARE(projection.grid_first_border(), first_border);
+    QImage const image = map_image(*game.map);
+    int const top = projection.to_widget_y(projection.grid_first_border());
+    int const bottom = projection.to_widget_y(projection.grid_last_border());
+    int const middle_y = (top + bottom) / 2 + 3;
+    for (int column = 0; column <= grid_size; ++column) {
+        int const x = projection.to_widget_x(projection.border_of(column));
+        QCOMPARE(image.pixelColor(x, middle_y), line_colour(*game.map));
+        if (column < grid_size)
+            QCOMPARE(image.pixelColor(x + 2, middle_y), MAP_BACKGROUND);
+    }
+    QCOMPARE(image.pixelColor(projection.to_widget_x(projection.grid_first_border()) - 2, middle_y), MAP_BACKGROUND);
+    QCOMPARE(image.pixelColor(projection.to_widget_x(projection.grid_last_border()) + 2, middle_y), MAP_BACKGROUND);
+    QCOMPARE(image.pixelColor(projection.to_widget_x(0) + 3, top), line_colour(*game.map));
+    QCOMPARE(image.pixelColor(projection.to_widget_x(0) + 3, bottom), line_colour(*game.map));
+}
+
+void TestMapDrawing::categoryFills_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QColor>("fill");
+    QTest::newRow("health") << int(Building::CLINIC) << QColor::fromRgbF(1, 0, 0, 0.8f);
+    QTest::newRow("revenue") << int(Building::SILVER_MINE) << QColor::fromRgbF(1, 1, 0, 0.8f);
+    QTest::newRow("residential") << int(Building::APARTMENT) << QColor::fromRgbF(0, 0, 1, 0.8f);
+}
+
+void TestMapDrawing::categoryFills()
+{
+    QFETCH(int, type);
+    QFETCH(QColor, fill);
+    City::Coordinates const built = {4, 4}, empty = {5, 4};
+    GameFixture game(10, 150, {{built, static_cast<Building::Type>(type)}});
+    QVERIFY(icon_transparent_at(static_cast<Building::Type>(type), 1, 1));
+    game.window->on_overlay_button_clicked(MainWindow::TYPE);
+    QImage const image = map_image(*game.map);
+    QPoint const corner = QPoint(2, 2);
+    QCOMPARE(image.pixelColor(game.map->projection().cell_rect(built).topLeft() + corner), over_background(fill));
+    QCOMPARE(image.pixelColor(game.map->projection().cell_rect(empty).topLeft() + corner), MAP_BACKGROUND);
+
+    game.window->on_overlay_button_clicked(MainWindow::NORMAL);
+    QCOMPARE(map_image(*game.map).pixelColor(game.map->projection().cell_rect(built).topLeft() + corner),
+             MAP_BACKGROUND);
+}
+
+void TestMapDrawing::neighborLinkColours_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QColor>("link");  // invalid: no link
+    QTest::newRow("house and gold mine") << int(Building::HOUSE) << int(Building::GOLD_MINE) << QColor(Qt::white);
+    QTest::newRow("clinic and house") << int(Building::CLINIC) << int(Building::HOUSE) << QColor(Qt::green);
+    QTest::newRow("house and silver mine") << int(Building::HOUSE) << int(Building::SILVER_MINE) << QColor(Qt::green);
+    QTest::newRow("two hospitals") << int(Building::HOSPITAL) << int(Building::HOSPITAL) << QColor(Qt::red);
+    QTest::newRow("clinic and silver mine") << int(Building::CLINIC) << int(Building::SILVER_MINE) << QColor();
+    QTest::newRow("two mines") << int(Building::GOLD_MINE) << int(Building::SILVER_MINE) << QColor();
+}
+
+void TestMapDrawing::neighborLinkColours()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QColor, link);
+    City::Coordinates const left = {3, 6}, right = {4, 6};
+    GameFixture game(10, 150, {{left, Building::Type(first)}, {right, Building::Type(second)}});
+    for (int type : {first, second})
+        QVERIFY(icon_transparent_at(Building::Type(type), 1, 37) && icon_transparent_at(Building::Type(type), 73, 37));
+    game.window->on_overlay_button_clicked(MainWindow::NEIGHBOR);
+    QPoint const border(game.map->projection().cell_rect(right).left(), game.map->projection().cell_center(right).y());
+    QImage const image = map_image(*game.map);
+    for (QPoint const& beside : {border - QPoint(2, 0), border + QPoint(2, 0)})
+        QCOMPARE(image.pixelColor(beside), link.isValid() ? link : MAP_BACKGROUND);
+}
+
+void TestMapDrawing::previewBlinks_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<bool>("shown");
+    for (int ticks : {0, 9, 10, 19, 20})
+        QTest::addRow("tick %d", ticks) << ticks << ((ticks / 10) % 2 == 0);
+}
+
+void TestMapDrawing::previewBlinks()
+{
+    QFETCH(int, ticks);
+    QFETCH(bool, shown);
+    City::Coordinates const clinic = {2, 2}, empty = {6, 3};
+    GameFixture game(10, 1000, {{clinic, Building::CLINIC}});
+    QVERIFY(!icon_transparent_at(Building::HOUSE, 37, 37));
+    for (int tick = 0; tick < ticks; ++tick)
+        game.map->loop();
+    QCOMPARE(game.map->get_tick_count(), ticks);
+    auto hover = [&](City::Coordinates cell) {
+        QMouseEvent move(QEvent::MouseMove, game.map->projection().cell_center(cell), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(game.map, &move);
+    };
+
+    game.window->on_side_menu_button_clicked(MainWindow::HOUSE);
+    hover(empty);
+    QColor const centre = map_image(*game.map).pixelColor(game.map->projection().cell_center(empty));
+    QCOMPARE(centre != MAP_BACKGROUND, shown);
+
+    game.window->on_side_menu_button_clicked(MainWindow::DESTRUCT);
+    hover(clinic);
+    QPoint const corner = game.map->projection().cell_rect(clinic).topLeft() + QPoint(2, 2);
+    QColor const red = over_background(QColor::fromRgbF(1, 0, 0, 0.5));
+    QCOMPARE(map_image(*game.map).pixelColor(corner), shown ? red : MAP_BACKGROUND);
+}
+
+void TestMapDrawing::statisticsPanelIsWritten()
+{
+    GameFixture game(3, -25);
+    // The grid far off to one side, so only the text can be in the panel.
+    game.map->set_view(100000, 0, 1.0f);
+    QImage const image = map_image(*game.map);
+    for (int line = 0; line < 6; ++line) {
+        QRect const panel_line(10, 50 + 50 * line, 500, 50);
+        int written = 0;
+        for (int y = panel_line.top(); y <= panel_line.bottom(); ++y)
+            for (int x = panel_line.left(); x <= panel_line.right(); ++x)
+                written += image.pixelColor(x, y) == line_colour(*game.map);
+        QVERIFY2(written > 50, qPrintable(QStringLiteral("line %1 is blank").arg(line)));
+    }
+}
+
+QTEST_MAIN(TestMapDrawing)
+#include "test_map_drawing.moc"
