@@ -1,5 +1,7 @@
 #include "Building.h"
 
+#include "City.h"
+
 #include "Saturating.h"
 
 #include <sstream>
@@ -24,6 +26,7 @@ bool Building::register_neighboring_building(Building* other)
     for (Building*& slot : neighboring_buildings) {
         if (slot == nullptr) {
             slot = other;
+            city.building_changed();
             return true;
         }
     }
@@ -35,6 +38,7 @@ bool Building::deregister_neighboring_building(Building* other)
     for (Building*& slot : neighboring_buildings) {
         if (slot == other) {
             slot = nullptr;
+            city.building_changed();
             return true;
         }
     }

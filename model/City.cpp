@@ -64,59 +64,58 @@ Building* City::get_at(Coordinates const& c) const
 
 bool City::is_empty_at(Coordinates const& c) const { return get_at(c) == nullptr; }
 
-template <class Figure>
-int City::sum_over_buildings(Figure figure) const
+// Two passes over the grid give all five sums: the first the population and
+// the growth rate, which every mine's revenue and every home's growth depend
+// on, the second the revenue and the growth from those two. Each building
+// answers exactly as it would if asked on its own.
+City::Figures const& City::current_figures() const
 {
-    // Up to a million cells of 32-bit figures fit comfortably in 64 bits; the
-    // total is clamped once at the end.
-    std::int64_t sum = 0;
-    for (int x = 0; x < grid_size; ++x)
-        for (int y = 0; y < grid_size; ++y)
-            if (Building const* building = get_at({x, y}))
-                sum += figure(*building);
-    return saturating::clamp(sum);
+    if (figures_valid)
+        return figures;
+    // Up to a million cells of 32-bit figures fit comfortably in 64 bits;
+    // each total is clamped once at the end.
+    std::int64_t population = 0;
+    std::int64_t max_population = 0;
+    std::int64_t growth_rate = 0;
+    for (int x = 0; x < grid_size; ++x) {
+        for (int y = 0; y < grid_size; ++y) {
+            if (Building const* b = get_at({x, y})) {
+                population += b->get_population();
+                max_population += b->get_max_population();
+                growth_rate += b->get_population_growth_rate_contribution();
+            }
+        }
+    }
+    figures.population = saturating::clamp(population);
+    figures.max_population = saturating::clamp(max_population);
+    figures.population_growth_rate = saturating::clamp(growth_rate);
+
+    std::int64_t revenue = 0;
+    std::int64_t growth = 0;
+    for (int x = 0; x < grid_size; ++x) {
+        for (int y = 0; y < grid_size; ++y) {
+            Building const* b = get_at({x, y});
+            if (b == nullptr)
+                continue;
+            if (b->get_category() == Building::REVENUE)
+                revenue += static_cast<Revenue const*>(b)->revenue_for_city_population(
+                    figures.population);
+            else if (b->get_category() == Building::RESIDENTIAL)
+                growth += static_cast<Residential const*>(b)->population_growth_for_city_rate(
+                    figures.population_growth_rate);
+        }
+    }
+    figures.revenue = saturating::clamp(revenue);
+    figures.population_growth = saturating::clamp(growth);
+    figures_valid = true;
+    return figures;
 }
 
-int City::get_population() const
-{
-    return sum_over_buildings([](Building const& b) { return b.get_population(); });
-}
-
-int City::get_max_population() const
-{
-    return sum_over_buildings([](Building const& b) { return b.get_max_population(); });
-}
-
-int City::get_population_growth_rate() const
-{
-    return sum_over_buildings(
-        [](Building const& b) { return b.get_population_growth_rate_contribution(); });
-}
-
-// Each mine's revenue depends on the city's population; summing it once and
-// handing it to every mine gives the same figures as asking each mine, in one
-// scan instead of one per mine.
-int City::get_revenue() const
-{
-    int const city_population = get_population();
-    return sum_over_buildings([city_population](Building const& b) {
-        return b.get_category() == Building::REVENUE
-                   ? static_cast<Revenue const&>(b).revenue_for_city_population(city_population)
-                   : 0;
-    });
-}
-
-// Likewise every home's growth depends on the city-wide rate, summed once here.
-int City::get_population_growth() const
-{
-    int const city_growth_rate = get_population_growth_rate();
-    return sum_over_buildings([city_growth_rate](Building const& b) {
-        return b.get_category() == Building::RESIDENTIAL
-                   ? static_cast<Residential const&>(b).population_growth_for_city_rate(
-                         city_growth_rate)
-                   : 0;
-    });
-}
+int City::get_revenue() const { return current_figures().revenue; }
+int City::get_population() const { return current_figures().population; }
+int City::get_max_population() const { return current_figures().max_population; }
+int City::get_population_growth() const { return current_figures().population_growth; }
+int City::get_population_growth_rate() const { return current_figures().population_growth_rate; }
 
 int City::cost_of(Building::Type type)
 {
@@ -147,6 +146,7 @@ bool City::construct_at(Building::Type type, Coordinates const& c)
         return false;
     Building* building = create_building(type, 0);
     cell(c) = building;
+    building_changed();
     budget -= building->get_cost();
     for (Coordinates const& offset : NEIGHBOR_OFFSETS) {
         if (Building* neighbor = get_at({c.x + offset.x, c.y + offset.y})) {
@@ -170,6 +170,7 @@ bool City::demolish_at(Coordinates const& c)
     }
     delete building;
     cell(c) = nullptr;
+    building_changed();
     return true;
 }
 

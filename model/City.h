@@ -58,16 +58,33 @@ public:
 
     static int cost_of(Building::Type type);
 
+    // Buildings call this whenever their population or their links change, so
+    // the city's remembered sums are worked out afresh on the next request.
+    void building_changed() { figures_valid = false; }
+
 private:
+    // The five city-wide sums. The map view shows all of them 50 times a
+    // second, and on a large map a scan takes far longer than a frame, so
+    // they are summed once after every change and remembered until the next.
+    struct Figures {
+        int revenue = 0;
+        int population = 0;
+        int max_population = 0;
+        int population_growth = 0;
+        int population_growth_rate = 0;
+    };
+
+    Figures const& current_figures() const;
+
     void allocate_grid(int size);
     Building*& cell(Coordinates const& c) const;
     Building* create_building(Building::Type type, int population);
     void read_file(std::string const& path);
-    template <class Figure>
-    int sum_over_buildings(Figure figure) const;
 
     Building*** grid = nullptr;
     int grid_size = 0;
     int budget = START_BUDGET;
     int turn = START_TURN;
+    mutable Figures figures;
+    mutable bool figures_valid = false;
 };

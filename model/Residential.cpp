@@ -44,6 +44,7 @@ void Residential::increase_population(int amount)
         population = maximum;
     if (population < 0)
         population = 0;
+    city.building_changed();
 }
 
 std::string Residential::compose_information(InformationPieces const& pieces, bool long_form) const
