@@ -21,6 +21,7 @@ private slots:
     void workedSequence();
     void apartmentBetweenHouses();
     void rebuildKeepsNeighbourSet();
+    void sumsFollowEveryChange();
     void sumsAndTurnsMatchDefinitions_data();
     void sumsAndTurnsMatchDefinitions();
     void extremeFiguresSaturate_data();
@@ -171,6 +172,25 @@ void TestCity::rebuildKeepsNeighbourSet()
     for (City::Coordinates const& offset : City::NEIGHBOR_OFFSETS)
         QCOMPARE(linked_cells(*city, {centre.x + offset.x, centre.y + offset.y}),
                  adjacent_occupied_cells(*city, {centre.x + offset.x, centre.y + offset.y}));
+}
+
+// The sums asked for after every single construction, demolition and turn,
+// also of buildings with no neighbours, must never show an earlier city.
+void TestCity::sumsFollowEveryChange()
+{
+    auto city = random_played_city(3, 5);
+    std::mt19937 generator(99);
+    std::uniform_int_distribution<int> coordinate(0, 4);
+    std::uniform_int_distribution<int> type(Building::CLINIC, Building::APARTMENT);
+    for (int step = 0; step < 300; ++step) {
+        City::Coordinates const c{coordinate(generator), coordinate(generator)};
+        switch (generator() % 3) {
+        case 0: city->demolish_at(c); break;
+        case 1: city->construct_at(static_cast<Building::Type>(type(generator)), c); break;
+        default: city->move_to_next_turn(); break;
+        }
+        QVERIFY2(city_sums(*city) == reference_sums(*city), qPrintable(QString::number(step)));
+    }
 }
 
 void TestCity::sumsAndTurnsMatchDefinitions_data()
