@@ -1,6 +1,10 @@
 // Cost per cell of the city's whole-grid operations on fully built, mixed
 // cities of 30, 100, 300 and 1000 cells per side. Every benchmark reports
 // "ns_per_cell", so the sizes can be compared directly.
+//
+// The city remembers its sums until something changes; the sum benchmarks
+// announce a change before every request, so they time the real work a
+// change costs, not the remembered answer.
 
 #include "City.h"
 
@@ -68,8 +72,10 @@ void BM_Sum(benchmark::State& state)
 {
     int const size = static_cast<int>(state.range(0));
     auto const city = full_city(size);
-    for (auto _ : state)
+    for (auto _ : state) {
+        city->building_changed();
         benchmark::DoNotOptimize((city.get()->*Sum)());
+    }
     report_per_cell(state, size);
 }
 
@@ -78,6 +84,7 @@ void BM_AllFiveSums(benchmark::State& state)
     int const size = static_cast<int>(state.range(0));
     auto const city = full_city(size);
     for (auto _ : state) {
+        city->building_changed();
         benchmark::DoNotOptimize(city->get_revenue());
         benchmark::DoNotOptimize(city->get_population());
         benchmark::DoNotOptimize(city->get_max_population());
