@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the city file reader, saves the city it got, reads
 // the save back and checks that nothing was lost on the way: the two cities
 // are equal, their links mirror the grid, a second save is byte for byte the
-// first, and a turn on the city is computed without undefined behaviour.
+// first, and a turn on the city matches its plain definition, all without
+// undefined behaviour.
 // Any mismatch aborts, which libFuzzer reports as a crash with the input.
 
 #include "City.h"
 #include "CityInvariants.h"
+#include "ModelTestSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -94,12 +96,12 @@ void check_equal(City const& read, City const& reread)
 }
 
 // Exercises the arithmetic of a city whose populations and budget came from a
-// file unchecked: texts, sums and one turn.
-void play_one_turn(City& city)
+// file unchecked: sums, texts and one turn, which must match the same turn
+// worked out the plain way on an equal city.
+void play_one_turn(City& city, City& twin)
 {
-    std::string const fault = city_invariants::sum_fault(city);
-    if (!fault.empty())
-        fail("sums", fault);
+    if (!(model_test::city_sums(city) == model_test::reference_sums(city)))
+        fail("the city's sums differ from their buildings' figures");
     int const n = city.get_grid_size();
     for (int x = 0; x < n; ++x) {
         for (int y = 0; y < n; ++y) {
@@ -110,8 +112,12 @@ void play_one_turn(City& city)
             }
         }
     }
+    int const expected_budget = model_test::reference_turn(twin);
     city.move_to_next_turn();
     check_links(city, "links after a turn");
+    if (city.get_budget() != expected_budget ||
+        model_test::cell_contents(city) != model_test::cell_contents(twin))
+        fail("a turn differs from its plain definition");
 }
 
 } // namespace
@@ -142,6 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (read_whole(saved) != read_whole(saved_again))
         fail("a saved city saves to a different file");
 
-    play_one_turn(reread);
+    play_one_turn(reread, read);
     return 0;
 }

@@ -12,6 +12,7 @@ PACKAGES=(
     libbenchmark-dev
     fonts-comic-neue
     desktop-file-utils appstream dpkg-dev
+    clang libclang-rt-14-dev valgrind
 )
 
 install_packages() {
