@@ -9,8 +9,6 @@
 #include "SilverMine.h"
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -70,8 +68,13 @@ bool City::is_empty_at(Coordinates const& c) const { return get_at(c) == nullptr
 // answers exactly as it would if asked on its own.
 City::Figures const& City::current_figures() const
 {
-    if (figures_valid)
-        return figures;
+    if (!figures_valid)
+        sum_figures(nullptr);
+    return figures;
+}
+
+void City::sum_figures(GrowthList* homes_growth) const
+{
     // Up to a million cells of 32-bit figures fit comfortably in 64 bits;
     // each total is clamped once at the end.
     std::int64_t population = 0;
@@ -100,15 +103,19 @@ City::Figures const& City::current_figures() const
             if (b->get_category() == Building::REVENUE)
                 revenue += static_cast<Revenue const*>(b)->revenue_for_city_population(
                     figures.population);
-            else if (b->get_category() == Building::RESIDENTIAL)
-                growth += static_cast<Residential const*>(b)->population_growth_for_city_rate(
-                    figures.population_growth_rate);
+            else if (b->get_category() == Building::RESIDENTIAL) {
+                int const home_growth =
+                    static_cast<Residential const*>(b)->population_growth_for_city_rate(
+                        figures.population_growth_rate);
+                growth += home_growth;
+                if (homes_growth)
+                    homes_growth->emplace_back(get_at({x, y}), home_growth);
+            }
         }
     }
     figures.revenue = saturating::clamp(revenue);
     figures.population_growth = saturating::clamp(growth);
     figures_valid = true;
-    return figures;
 }
 
 int City::get_revenue() const { return current_figures().revenue; }
@@ -177,17 +184,12 @@ bool City::demolish_at(Coordinates const& c)
 void City::move_to_next_turn()
 {
     turn = saturating::add(turn, 1);
-    budget = saturating::add(budget, get_revenue());
-
     // Every growth is taken before any population changes, so all homes see
-    // the same start-of-turn city. Only homes grow, so only they are kept.
-    int const city_growth_rate = get_population_growth_rate();
-    std::vector<std::pair<Building*, int>> growth;
-    for (int x = 0; x < grid_size; ++x)
-        for (int y = 0; y < grid_size; ++y)
-            if (Building* b = get_at({x, y}); b && b->get_category() == Building::RESIDENTIAL)
-                growth.emplace_back(
-                    b, static_cast<Residential*>(b)->population_growth_for_city_rate(city_growth_rate));
-    for (auto const& [home, amount] : growth)
+    // the same start-of-turn city, and the revenue counts the residents as
+    // they were before the turn.
+    GrowthList homes_growth;
+    sum_figures(&homes_growth);
+    budget = saturating::add(budget, figures.revenue);
+    for (auto const& [home, amount] : homes_growth)
         home->increase_population(amount);
 }

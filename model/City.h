@@ -3,6 +3,8 @@
 #include "Building.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The whole state of a game: a square grid of cells that are empty or hold one
 // building, the budget and the turn counter. The city is the only place where
@@ -74,7 +76,14 @@ private:
         int population_growth_rate = 0;
     };
 
+    // Each home's growth for the current state, as a turn applies it.
+    using GrowthList = std::vector<std::pair<Building*, int>>;
+
     Figures const& current_figures() const;
+    // Sums all five figures afresh; when homes_growth is given, also lists
+    // every home with its growth, which a turn needs and would otherwise
+    // have to work out a second time.
+    void sum_figures(GrowthList* homes_growth) const;
 
     void allocate_grid(int size);
     Building*& cell(Coordinates const& c) const;
