@@ -1,5 +1,6 @@
 #include "MapPainter.h"
 
+#include "ScaledIcons.h"
 #include "gamewidget.h"
 
 #include <QFont>
@@ -63,11 +64,12 @@ bool is_building_tool(MainWindow::SideMenuButton tool)
 
 }  // namespace
 
-MapPainter::MapPainter(City const& city, QPixmap const* icons, MapProjection const& projection,
-                       MainWindow::OverlayButton overlay, MainWindow::SideMenuButton tool,
-                       City::Coordinates hover_cell, int tick_count)
+MapPainter::MapPainter(City const& city, QPixmap const* icons, ScaledIcons& scaled_icons,
+                       MapProjection const& projection, MainWindow::OverlayButton overlay,
+                       MainWindow::SideMenuButton tool, City::Coordinates hover_cell, int tick_count)
     : city(city)
     , icons(icons)
+    , scaled_icons(scaled_icons)
     , projection(projection)
     , overlay(overlay)
     , tool(tool)
@@ -93,7 +95,7 @@ void MapPainter::paint(QPainter& painter, Walk walk) const
         draw_neighbor_links(painter, cells, walk);
     else if (overlay == MainWindow::TYPE)
         draw_category_fills(painter, cells);
-    draw_buildings(painter, cells);
+    draw_buildings(painter, cells, walk);
     draw_tool_preview(painter);
     draw_grid_lines(painter, walk);
     draw_statistics(painter);
@@ -139,13 +141,21 @@ void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange
     painter.setPen(kept_pen);
 }
 
-void MapPainter::draw_buildings(QPainter& painter, MapProjection::CellRange const& cells) const
+void MapPainter::draw_buildings(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const
 {
     for (int x = cells.x.first; x <= cells.x.last; ++x) {
         for (int y = cells.y.first; y <= cells.y.last; ++y) {
-            if (Building const* building = city.get_at({x, y})) {
+            Building const* building = city.get_at({x, y});
+            if (building == nullptr)
+                continue;
+            QRect const target = projection.cell_rect({x, y});
+            QPixmap const* stretched =
+                walk == VISIBLE_CELLS ? scaled_icons.at_size(building->get_type(), target.size()) : nullptr;
+            if (stretched) {
+                painter.drawPixmap(target.topLeft(), *stretched);
+            } else {
                 QPixmap const& icon = icon_of(building->get_type());
-                painter.drawPixmap(projection.cell_rect({x, y}), icon, icon.rect());
+                painter.drawPixmap(target, icon, icon.rect());
             }
         }
     }

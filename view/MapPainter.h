@@ -4,6 +4,8 @@
 #include "MapProjection.h"
 #include "mainwindow.h"
 
+class ScaledIcons;
+
 class QPainter;
 class QPixmap;
 
@@ -14,15 +16,17 @@ class QPixmap;
 // A frame normally walks only the cells that can reach into the widget and
 // clips the grid lines to it, so a huge city costs no more to draw than the
 // part of it on screen. WHOLE_GRID walks every cell the plain way; it exists
-// so tests can prove the shortcut changes no pixel.
+// so tests can prove the shortcuts change no pixel; it also stretches every
+// building image as it draws it instead of copying a ready-stretched one.
 class MapPainter {
 public:
     enum Walk { VISIBLE_CELLS, WHOLE_GRID };
 
-    // icons: the six building images, indexed by Building::Type - 1.
-    MapPainter(City const& city, QPixmap const* icons, MapProjection const& projection,
-               MainWindow::OverlayButton overlay, MainWindow::SideMenuButton tool,
-               City::Coordinates hover_cell, int tick_count);
+    // icons: the six building images, indexed by Building::Type - 1;
+    // scaled_icons: ready-stretched copies of them, used by the visible walk.
+    MapPainter(City const& city, QPixmap const* icons, ScaledIcons& scaled_icons,
+               MapProjection const& projection, MainWindow::OverlayButton overlay,
+               MainWindow::SideMenuButton tool, City::Coordinates hover_cell, int tick_count);
 
     // Expects a painter freshly opened on the map view, so that its initial
     // pen is the one the grid lines and the statistics are drawn with.
@@ -31,7 +35,7 @@ public:
 private:
     void draw_category_fills(QPainter& painter, MapProjection::CellRange const& cells) const;
     void draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const;
-    void draw_buildings(QPainter& painter, MapProjection::CellRange const& cells) const;
+    void draw_buildings(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const;
     void draw_tool_preview(QPainter& painter) const;
     void draw_grid_lines(QPainter& painter, Walk walk) const;
     void draw_statistics(QPainter& painter) const;
@@ -41,6 +45,7 @@ private:
 
     City const& city;
     QPixmap const* icons;
+    ScaledIcons& scaled_icons;
     MapProjection projection;
     MainWindow::OverlayButton overlay;
     MainWindow::SideMenuButton tool;

@@ -72,6 +72,7 @@ void GameWidget::load_icons()
     icons = new QPixmap[BUILDING_TYPE_COUNT];
     for (int index = 0; index < BUILDING_TYPE_COUNT; ++index)
         icons[index] = QPixmap(QString::fromLatin1(ICON_PATHS[index]));
+    scaled_icons = ScaledIcons(icons);
 }
 
 void GameWidget::loop()
@@ -238,7 +239,7 @@ void GameWidget::show_information(Building const& building, Qt::MouseButton butt
 MapPainter GameWidget::map_painter() const
 {
     MainWindow const* const game = game_window();
-    return MapPainter(*city, icons, projection(), game->get_selected_overlay_button(),
+    return MapPainter(*city, icons, scaled_icons, projection(), game->get_selected_overlay_button(),
                       game->get_selected_side_menu_button(), hover_cell, tick_count);
 }
 

@@ -2,6 +2,7 @@
 
 #include "City.h"
 #include "MapProjection.h"
+#include "ScaledIcons.h"
 
 #include <QWidget>
 
@@ -75,6 +76,8 @@ private:
     int tick_count = 0;
     City::Coordinates hover_cell = {-1, -1};
     QPixmap* icons = nullptr;
+    // Filled as frames are drawn; a cache, so drawing stays a const affair.
+    mutable ScaledIcons scaled_icons{nullptr};
 };
 
 // Sets the painter's pen to the colour of a neighbour link kind (-1 red,

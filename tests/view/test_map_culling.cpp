@@ -1,6 +1,7 @@
-// The map view draws only what can be seen and draws straight lines as fills;
-// neither shortcut may change a pixel. Each case compares a paint with the
-// plain drawing that walks every cell and strokes every line in full.
+// The map view draws only what can be seen, draws straight lines as fills and
+// copies ready-stretched building images; no shortcut may change a pixel.
+// Each case compares a paint with the plain drawing that walks every cell,
+// strokes every line in full and stretches every image as it draws it.
 
 #include "ViewTestSupport.h"
 #include "gamewidget.h"

@@ -1,0 +1,33 @@
+#include "ScaledIcons.h"
+
+#include <QPainter>
+
+ScaledIcons::ScaledIcons(QPixmap const* icons)
+    : icons(icons)
+{
+}
+
+QPixmap const* ScaledIcons::at_size(int type, QSize size)
+{
+    if (size.width() > MAX_KEPT_SIDE_PIXELS || size.height() > MAX_KEPT_SIDE_PIXELS || size.isEmpty())
+        return nullptr;
+    for (Stretched const& stretched : kept)
+        if (stretched.size == size)
+            return &stretched.images[type - 1];
+
+    if (static_cast<int>(kept.size()) >= MAX_KEPT_SIZES)
+        kept.clear();
+    Stretched stretched;
+    stretched.size = size;
+    for (int index = 0; index < TYPE_COUNT; ++index) {
+        QPixmap& image = stretched.images[index];
+        image = QPixmap(size);
+        image.fill(Qt::transparent);
+        // Drawn over full transparency, each pixel keeps exactly the colour
+        // the stretching gives it, ready to be blended onto the map later.
+        QPainter painter(&image);
+        painter.drawPixmap(QRect(QPoint(0, 0), size), icons[index], icons[index].rect());
+    }
+    kept.push_back(stretched);
+    return &kept.back().images[type - 1];
+}
