@@ -56,10 +56,12 @@ struct GameScreen {
     QImage target{WINDOW_WIDTH, WINDOW_HEIGHT, QImage::Format_ARGB32_Premultiplied};
 };
 
+// Closed before main returns: windows must not outlive the application object.
+GameScreen screens[2];
+
 GameScreen& screen_for(int grid_size)
 {
     static QTemporaryDir folder;
-    static GameScreen screens[2];
     GameScreen& screen = screens[grid_size == SMALL_GRID ? 0 : 1];
     if (!screen.window) {
         screen.window = std::make_unique<MainWindow>(new City(write_built_city(folder, grid_size)));
@@ -119,5 +121,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (GameScreen& screen : screens)
+        screen.window.reset();
     return 0;
 }
