@@ -112,7 +112,7 @@ void play_one_turn(City& city, City& twin)
             }
         }
     }
-    int const expected_budget = model_test::reference_turn(twin);
+    int const expected_budget = model_test::reference_turn(twin, twin.get_budget());
     city.move_to_next_turn();
     check_links(city, "links after a turn");
     if (city.get_budget() != expected_budget ||
