@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the city file fuzzer with clang into build-fuzz/ and runs it for the
-# given number of seconds (default 60). New interesting inputs collect in
+# given number of seconds (default 60); further arguments go to libFuzzer
+# (e.g. -jobs=2 -workers=2). New interesting inputs collect in
 # fuzz-corpus-run/ (git-ignored) beside the seed corpus in fuzz/corpus/; a
 # crashing input is written there as crash-* and the run fails.
 set -euo pipefail
@@ -20,4 +21,4 @@ mkdir -p "$WORK_CORPUS"
 "$FUZZ_BUILD_DIR/fuzz/fuzz_city_file" \
     -max_total_time="$DURATION" -timeout=10 -detect_leaks=1 -print_final_stats=1 \
     -artifact_prefix="$WORK_CORPUS/" \
-    "$WORK_CORPUS" "$ROOT/fuzz/corpus"
+    "${@:2}" "$WORK_CORPUS" "$ROOT/fuzz/corpus"
