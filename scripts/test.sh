@@ -6,7 +6,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_packages "${PACKAGES[@]}"
 build_game
-(cd "$BUILD_DIR" && ctest --output-on-failure)
+# A failing stage does not stop the later ones, so one run shows every
+# failure; the script fails at the end if any stage did.
+failed=0
+(cd "$BUILD_DIR" && ctest --output-on-failure) || failed=1
 
 # The same suite in a second build with the sanitizers: any report fails the
 # test that caused it (-fno-sanitize-recover), leaks included.
@@ -16,6 +19,7 @@ cmake -S "$ROOT" -B "$ASAN_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$ASAN_BUILD_DIR" -j "$(nproc)"
 (cd "$ASAN_BUILD_DIR" &&
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --output-on-failure)
+        ctest --output-on-failure) || failed=1
 
-bash "$ROOT/scripts/fuzz.sh" "${QUILLMERE_FUZZ_SECONDS:-60}"
+bash "$ROOT/scripts/fuzz.sh" "${QUILLMERE_FUZZ_SECONDS:-60}" || failed=1
+exit "$failed"
