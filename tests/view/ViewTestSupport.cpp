@@ -43,10 +43,12 @@ GameFixture::GameFixture(int grid_size, int budget, std::vector<Placement> const
     city = new City(write_city(folder, grid_size, budget, cells));
     window = std::make_unique<MainWindow>(city);
     window->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    // Stopped before the wait for the window: a slow build (the sanitizer
+    // one) can otherwise let a real tick in while the window is exposed.
+    window->findChild<QTimer*>()->stop();
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qFatal("the game window was never shown");
-    window->findChild<QTimer*>()->stop();
     map = window->findChild<GameWidget*>();
 }
 
