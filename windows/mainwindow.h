@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Building.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -15,13 +17,15 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The building tools carry the numbers of the buildings they place, so a
+    // tool is passed on to the city as a building type unchanged.
     enum SideMenuButton : int {
-        CLINIC = 1,
-        HOSPITAL = 2,
-        SILVER_MINE = 3,
-        GOLD_MINE = 4,
-        HOUSE = 5,
-        APARTMENT = 6,
+        CLINIC = Building::CLINIC,
+        HOSPITAL = Building::HOSPITAL,
+        SILVER_MINE = Building::SILVER_MINE,
+        GOLD_MINE = Building::GOLD_MINE,
+        HOUSE = Building::HOUSE,
+        APARTMENT = Building::APARTMENT,
         DESTRUCT = 7,
         NAVIGATE = 8,
     };
