@@ -34,9 +34,12 @@ if ! kill -0 "$pid" 2> /dev/null; then
 fi
 kill "$pid"
 wait "$pid" 2> /dev/null || true
-if [ -s "$log" ]; then
+# The offscreen platform cannot pass a window's size limits on, and says so
+# whenever a laid-out window is shown; that line is the platform's, not the game's.
+platform_note="This plugin does not support propagateSizeHints()"
+if grep -vxF "$platform_note" "$log" > "$root/game-output.log"; then
     echo "the installed game wrote to its output:"
-    cat "$log"
+    cat "$root/game-output.log"
     exit 1
 fi
 echo "installed tree ok"
