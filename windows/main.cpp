@@ -1,4 +1,5 @@
 #include "ApplicationIcon.h"
+#include "ButtonPanelStyle.h"
 #include "InterfaceFont.h"
 #include "menuwindow.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     substitute_interface_font();
+    install_interface_style();
     QApplication::setWindowIcon(application_icon());
     // Lets the desktop match the windows to the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmere.Quillmere"));

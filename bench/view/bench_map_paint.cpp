@@ -3,6 +3,7 @@
 // zoom, and a city of the largest size at the initial zoom. The game repaints
 // every 20 ms tick, so a paint should stay well inside that.
 
+#include "ButtonPanelStyle.h"
 #include "City.h"
 #include "InterfaceFont.h"
 #include "gamewidget.h"
@@ -28,6 +29,11 @@ constexpr int LARGE_GRID = 1000;  // the largest a city file can hold
 constexpr int RESIDENTS = 20;
 constexpr int BUILDING_TYPES = 6;
 constexpr float ZOOMS[] = {0.1f, 1.0f, 10.0f};
+
+// What one iteration paints: the game's own tick (the map view repaints
+// itself and the bars and buttons over it into the window), the whole window
+// rendered into an image, or the map view's own drawing alone.
+enum Painted { TICK, WHOLE_WINDOW, MAP_ONLY };
 
 // Every cell built, the six kinds in diagonal stripes so that all neighbour
 // links and category colours appear.
@@ -75,7 +81,7 @@ GameScreen& screen_for(int grid_size)
     return screen;
 }
 
-// Arguments: grid size, overlay, zoom index.
+// Arguments: grid size, overlay, zoom index, what is painted.
 void BM_PaintGameWindow(benchmark::State& state)
 {
     GameScreen& screen = screen_for(static_cast<int>(state.range(0)));
@@ -83,12 +89,15 @@ void BM_PaintGameWindow(benchmark::State& state)
     float const zoom = ZOOMS[state.range(2)];
     screen.window->on_overlay_button_clicked(overlay);
     screen.map->set_view(0, 0, zoom);
-    bool const map_only = state.range(3) != 0;
+    auto const what = static_cast<Painted>(state.range(3));
     for (auto _ : state) {
-        if (map_only)
+        switch (what) {
+        case WHOLE_WINDOW: screen.window->render(&screen.target); break;
+        case MAP_ONLY:
             screen.map->render(&screen.target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-        else
-            screen.window->render(&screen.target);
+            break;
+        case TICK: screen.map->loop(); break;
+        }
         benchmark::ClobberMemory();
     }
     state.SetLabel(QStringLiteral("%1x%1 overlay %2 zoom %3")
@@ -102,11 +111,11 @@ void paint_cases(benchmark::internal::Benchmark* bench)
 {
     for (int overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR})
         for (int zoom_index = 0; zoom_index < 3; ++zoom_index)
-                for (int map_only : {0, 1})
-                bench->Args({SMALL_GRID, overlay, zoom_index, map_only});
+            for (int what : {TICK, WHOLE_WINDOW, MAP_ONLY})
+                bench->Args({SMALL_GRID, overlay, zoom_index, what});
     for (int overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR})
-        for (int map_only : {0, 1})
-            bench->Args({LARGE_GRID, overlay, 1, map_only});
+        for (int what : {TICK, WHOLE_WINDOW, MAP_ONLY})
+            bench->Args({LARGE_GRID, overlay, 1, what});
 }
 
 BENCHMARK(BM_PaintGameWindow)->Apply(paint_cases)->Unit(benchmark::kMicrosecond);
@@ -118,6 +127,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     substitute_interface_font();
+    install_interface_style();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

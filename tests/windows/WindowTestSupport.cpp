@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include "ButtonPanelStyle.h"
 #include "InterfaceFont.h"
 #include "mainwindow.h"
 
@@ -24,6 +25,7 @@ constexpr int DIALOG_POLL_LIMIT = 500;
 void prepare_window_tests()
 {
     substitute_interface_font();
+    install_interface_style();
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
