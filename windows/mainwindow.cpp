@@ -91,8 +91,15 @@ void MainWindow::initialize_side_menu_buttons()
         {ui->btn_house, Building::HOUSE},
         {ui->btn_apartment, Building::APARTMENT},
     };
-    for (PricedButton const& entry : priced)
+    for (PricedButton const& entry : priced) {
         entry.button->setText(entry.button->text() + QStringLiteral(" $") + QString::number(City::cost_of(entry.type)));
+        // An icon is never drawn larger than its picture, and the building
+        // pictures are half the buttons' icon size: enlarge them, keeping the
+        // pixel art's hard edges.
+        QSize const icon_size = entry.button->iconSize();
+        QPixmap const picture = entry.button->icon().pixmap(icon_size);
+        entry.button->setIcon(QIcon(picture.scaled(icon_size, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    }
 
     for (QToolButton* button : {ui->btn_clinic, ui->btn_hospital, ui->btn_silver, ui->btn_gold, ui->btn_house,
                                 ui->btn_apartment, ui->btn_destruct})

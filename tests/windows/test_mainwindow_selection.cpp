@@ -112,7 +112,11 @@ void TestMainWindowSelection::tool_buttons_show_names_and_costs()
     QFETCH(QString, button);
     QFETCH(QString, text);
     open_city(empty_city_text(10, 150));
-    QCOMPARE(window->findChild<QAbstractButton*>(button)->text(), text);
+    auto const* tool = window->findChild<QAbstractButton*>(button);
+    QCOMPARE(tool->text(), text);
+    // Every picture fills the button's icon area, the small building
+    // pictures enlarged with their pixels kept sharp.
+    QCOMPARE(tool->icon().actualSize(tool->iconSize()), tool->iconSize());
 }
 
 void TestMainWindowSelection::tool_selection_follows_budget_data()
