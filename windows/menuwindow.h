@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class City;
 class Ui_MenuWindow;
 
 // The start window: load a saved city or pick the size of a new one, then
@@ -29,7 +30,7 @@ private:
     void decrease_clicked();
     void start_game_clicked();
     void load_game_clicked();
-    void open_game(class City* city);
+    void open_game(City* city);
 
     Ui_MenuWindow* ui;
     int grid_size;
