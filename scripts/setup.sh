@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Installs what the game needs to build (Debian packages) and builds it into
-# build/. Sourced by play.sh and test.sh; safe to run again.
+# Installs what the game and its tests need (Debian packages) and builds the
+# game into build/. Sourced by play.sh and test.sh; safe to run again.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
+# Packages are installed without their recommendations, so every program a
+# script, CMake or a test runs is listed here by the package that brings it.
 PACKAGES=(
+    # compilers, make, binutils (objdump for dpkg-shlibdeps), CMake, CPack, CTest
     build-essential cmake pkg-config
+    # Qt 5 Widgets and QtTest, with moc, uic and rcc
     qtbase5-dev qtbase5-dev-tools
+    # the benchmarks
     libbenchmark-dev
+    # the font the game asks for
     fonts-comic-neue
-    desktop-file-utils appstream dpkg-dev
+    # the install tests: desktop-file-validate, appstreamcli, dpkg-deb and
+    # dpkg-shlibdeps, and file, which CPack needs to find the libraries to depend on
+    desktop-file-utils appstream dpkg-dev file
+    # the fuzzer (clang with libFuzzer) and the lifetime test under memcheck
     clang libclang-rt-14-dev valgrind
 )
 
@@ -24,11 +33,16 @@ install_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # sudo starts apt-get with a clean environment, so the setting that keeps
+    # apt from stopping to ask goes in through env.
+    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+    "${apt[@]}" update -qq
+    "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Chained with && so that it fails at the first failing step even where the
+# caller tests its result, which switches set -e off inside it.
 build_game() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$BUILD_DIR" -j "$(nproc)"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
+        cmake --build "$BUILD_DIR" -j "$(nproc)"
 }

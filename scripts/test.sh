@@ -5,21 +5,39 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_packages "${PACKAGES[@]}"
-build_game
+
 # A failing stage does not stop the later ones, so one run shows every
-# failure; the script fails at the end if any stage did.
-failed=0
-(cd "$BUILD_DIR" && ctest --output-on-failure) || failed=1
+# failure; the script fails at the end if any stage did. A function called
+# before || runs with set -e switched off, so each stage chains its steps
+# with && to stop at its own first failure.
+failed=()
+
+normal_suite() {
+    build_game && (cd "$BUILD_DIR" && ctest --output-on-failure)
+}
 
 # The same suite in a second build with the sanitizers: any report fails the
 # test that caused it (-fno-sanitize-recover), leaks included.
-ASAN_BUILD_DIR="${ASAN_BUILD_DIR:-$ROOT/build-asan}"
-cmake -S "$ROOT" -B "$ASAN_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BENCHMARKS=OFF
-cmake --build "$ASAN_BUILD_DIR" -j "$(nproc)"
-(cd "$ASAN_BUILD_DIR" &&
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --output-on-failure) || failed=1
+sanitizer_suite() {
+    local dir="${ASAN_BUILD_DIR:-$ROOT/build-asan}"
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BENCHMARKS=OFF &&
+        cmake --build "$dir" -j "$(nproc)" &&
+        (cd "$dir" &&
+            ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+                ctest --output-on-failure)
+}
 
-bash "$ROOT/scripts/fuzz.sh" "${QUILLMERE_FUZZ_SECONDS:-60}" || failed=1
-exit "$failed"
+fuzzing() {
+    bash "$ROOT/scripts/fuzz.sh" "${QUILLMERE_FUZZ_SECONDS:-60}"
+}
+
+normal_suite || failed+=("the test suite")
+sanitizer_suite || failed+=("the sanitizer suite")
+fuzzing || failed+=("fuzzing")
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "test.sh: failed: ${failed[*]}" >&2
+    exit 1
+fi
+echo "test.sh: every stage passed"

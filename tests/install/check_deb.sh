@@ -17,7 +17,11 @@ root="$work/root"
 
 desktop="$root/usr/share/applications/$app_id.desktop"
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
-[ -f "$desktop" ] && [ -f "$metainfo" ]
+# Each check fails the test on its own: under set -e, a failing test on the
+# left of && would let the script run on.
+for installed in "$desktop" "$metainfo"; do
+    [ -f "$installed" ] || { echo "not in the package: ${installed#"$root"}"; exit 1; }
+done
 
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [ -x "$root/usr/bin/$exec_name" ] || { echo "Exec=$exec_name is not in /usr/bin"; exit 1; }
