@@ -54,8 +54,9 @@ public:
     bool demolish_at(Coordinates const& c);
     void move_to_next_turn();
 
-    // Writes the city file; false when it could not be written completely, in
-    // which case an existing file at the path is left as it was.
+    // Writes the city file; true only once it is complete on the disk. False
+    // when it could not be written, synced or put in place completely (see
+    // file_replacement::replace for what the path then holds).
     bool save(std::string const& path) const;
 
     static int cost_of(Building::Type type);

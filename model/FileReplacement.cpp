@@ -1,0 +1,224 @@
+// Replacing a file whole and durably with plain POSIX calls: the temporary
+// file is synced before the rename, and the folder after it.
+
+#include "FileReplacement.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace file_replacement {
+namespace {
+
+// How many links a symbolic link chain may have before it counts as a loop.
+constexpr int MAX_LINK_HOPS = 40;
+// How many temporary names to try before giving up on a folder.
+constexpr int MAX_TEMPORARY_NAMES = 100;
+// A new file's permissions before the umask, as for any file a program makes.
+constexpr mode_t NEW_FILE_MODE = 0666;
+constexpr mode_t PERMISSION_BITS = 07777;
+
+// Owns a file descriptor and closes it when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(Descriptor const&) = delete;
+    Descriptor& operator=(Descriptor const&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
+
+    bool is_open() const { return fd >= 0; }
+    int get() const { return fd; }
+
+private:
+    int fd;
+};
+
+// The file a save really writes: a symbolic link is followed to the file it
+// names, so the link itself stays in place.
+bool resolve_links(fs::path& target)
+{
+    std::error_code error;
+    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+        if (!fs::is_symlink(fs::symlink_status(target, error)))
+            return true;
+        fs::path const next = fs::read_symlink(target, error);
+        if (error)
+            return false;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return false;
+}
+
+// "." + target name + "." + digits and dashes + suffix. Allowing nothing else
+// in the middle keeps the temporary files of "a.b" from counting as those of "a".
+bool is_temporary_of(std::string const& name, std::string const& target_name)
+{
+    std::string const prefix = "." + target_name + ".";
+    std::string const suffix = TEMPORARY_SUFFIX;
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    std::string const middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return middle.find_first_not_of("0123456789-") == std::string::npos;
+}
+
+// Whether the name in the folder is still the open regular file: a rename or
+// a removal by someone else in the meantime makes it another file or none.
+bool still_named(int folder, std::string const& name, int file)
+{
+    struct stat named {};
+    struct stat opened {};
+    return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// A save killed between creating its temporary file and renaming it leaves
+// the file behind. Every save holds an exclusive lock on its temporary file
+// from creation until after the rename, and the kernel drops the lock when
+// the process ends, however it ends. So a temporary file of this target that
+// can be locked belongs to no running save and goes; a locked one is another
+// game's save in progress and stays. A folder thus never holds more strays of
+// one target than saves of it were killed since its last save began (one,
+// when a single game plays). A name made from the target alone would let two
+// games saving one city at once write into the same file, and a process
+// number in the name cannot tell whether its writer still runs: numbers are
+// reused, and differ between containers sharing a folder.
+void remove_abandoned_temporaries(int folder, std::string const& target_name)
+{
+    int const listing_fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing_fd < 0)
+        return;
+    DIR* listing = ::fdopendir(listing_fd);
+    if (listing == nullptr) {
+        ::close(listing_fd);
+        return;
+    }
+    std::vector<std::string> strays;
+    while (dirent const* entry = ::readdir(listing))
+        if (is_temporary_of(entry->d_name, target_name))
+            strays.emplace_back(entry->d_name);
+    ::closedir(listing);
+
+    for (std::string const& name : strays) {
+        Descriptor stray(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (stray.is_open() && ::flock(stray.get(), LOCK_EX | LOCK_NB) == 0 &&
+            still_named(folder, name, stray.get()))
+            ::unlinkat(folder, name.c_str(), 0);
+    }
+}
+
+// Creates a fresh temporary file beside the target and locks it; not open on
+// failure.
+Descriptor create_temporary(int folder, std::string const& target_name, std::string& name)
+{
+    std::random_device entropy;
+    std::mt19937 generator(entropy());
+    std::string const stem = "." + target_name + "." + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < MAX_TEMPORARY_NAMES; ++attempt) {
+        name = stem + std::to_string(generator()) + TEMPORARY_SUFFIX;
+        // O_EXCL: never reuse or clobber an existing file.
+        Descriptor file(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                 NEW_FILE_MODE));
+        if (!file.is_open()) {
+            if (errno == EEXIST)
+                continue;
+            return file;
+        }
+        // Another save's clean-up may have locked the file in the instant
+        // between its creation and this lock; it then removes the file, so
+        // this save moves on to a new name. A filesystem without locks gives
+        // another error; its temporary files are simply never cleaned up.
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            continue;
+        if (still_named(folder, name, file.get()))
+            return file;
+    }
+    return Descriptor(-1);
+}
+
+bool write_all(int file, std::string const& content)
+{
+    char const* next = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        ssize_t const written = ::write(file, next, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Some filesystems cannot sync a folder at all and answer EINVAL; there the
+// rename is as durable as that filesystem makes it, and refusing every save
+// would help nobody.
+bool sync_folder(int folder) { return ::fsync(folder) == 0 || errno == EINVAL; }
+
+} // namespace
+
+bool replace(std::string const& path, std::string const& content)
+{
+    if (path.empty())
+        return false;
+    fs::path target(path);
+    if (!resolve_links(target))
+        return false;
+    std::string const target_name = target.filename().string();
+    if (target_name.empty() || target_name == "." || target_name == "..")
+        return false;
+    fs::path const folder_path = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    Descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.is_open())
+        return false;
+
+    struct stat existing {};
+    bool const exists = ::fstatat(folder.get(), target_name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists ? !S_ISREG(existing.st_mode) : errno != ENOENT)
+        return false;
+
+    remove_abandoned_temporaries(folder.get(), target_name);
+    std::string temporary_name;
+    Descriptor file = create_temporary(folder.get(), target_name, temporary_name);
+    if (!file.is_open())
+        return false;
+    // fsync rather than fdatasync: the permissions copied from the old file
+    // are metadata that fdatasync may leave unwritten. The file stays open,
+    // and so locked, until after the rename.
+    bool const in_place =
+        write_all(file.get(), content) &&
+        (!exists || ::fchmod(file.get(), existing.st_mode & PERMISSION_BITS) == 0) &&
+        ::fsync(file.get()) == 0 &&
+        ::renameat(folder.get(), temporary_name.c_str(), folder.get(), target_name.c_str()) == 0;
+    if (!in_place) {
+        ::unlinkat(folder.get(), temporary_name.c_str(), 0);
+        return false;
+    }
+    // Only a synced folder holds the new name for good; until then a power
+    // cut can bring back the old file, or none.
+    return sync_folder(folder.get());
+}
+
+} // namespace file_replacement
