@@ -13,13 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,31 +23,10 @@ namespace {
 // and saving a million of them would slow the fuzzer many times over.
 constexpr int ROUND_TRIP_MAX_GRID_SIZE = 64;
 
-// One folder per fuzzing process, so parallel jobs never share files.
-class Scratch {
-public:
-    Scratch()
-        : folder(fs::temp_directory_path() / ("quillmere-fuzz-" + std::to_string(getpid())))
-    {
-        fs::create_directories(folder);
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    Scratch(Scratch const&) = delete;
-    Scratch& operator=(Scratch const&) = delete;
-
-    std::string path(char const* name) const { return (folder / name).string(); }
-
-private:
-    fs::path folder;
-};
-
-Scratch const& scratch()
+// One scratch folder for the whole run, with a fresh name per fuzzing process.
+model_test::ScratchFolder const& scratch()
 {
-    static Scratch const instance;
+    static model_test::ScratchFolder const instance;
     return instance;
 }
 
@@ -61,12 +34,6 @@ Scratch const& scratch()
 {
     std::fprintf(stderr, "city file check failed: %s %s\n", what, detail.c_str());
     std::abort();
-}
-
-std::string read_whole(std::string const& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 void check_links(City const& city, char const* which)
@@ -124,15 +91,11 @@ void play_one_turn(City& city, City& twin)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    std::string const input = scratch().path("input.txt");
-    std::string const saved = scratch().path("saved.txt");
-    std::string const saved_again = scratch().path("saved-again.txt");
-    {
-        std::ofstream file(input, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));
-        if (!file)
-            fail("could not write the input file");
-    }
+    std::string const input = scratch().path_of("input.txt");
+    std::string const saved = scratch().path_of("saved.txt");
+    std::string const saved_again = scratch().path_of("saved-again.txt");
+    if (!model_test::write_file(input, {reinterpret_cast<char const*>(data), size}))
+        fail("could not write the input file");
 
     City read(input);
     check_links(read, "links of the city read");
@@ -145,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     check_equal(read, reread);
     if (!reread.save(saved_again))
         fail("second save returned false");
-    if (read_whole(saved) != read_whole(saved_again))
+    if (model_test::read_file(saved) != model_test::read_file(saved_again))
         fail("a saved city saves to a different file");
 
     play_one_turn(reread, read);

@@ -7,7 +7,8 @@ art pixel so the blocks stay clean. Sizes too small for the whole scene show
 the apartment block alone, which is also the start window's logo.
 
 Run with Debian's /usr/bin/python3 (package python3-pil) after make_images.py;
-the output only depends on these two files.
+the output only depends on these two files and on the list of sizes in
+resources/icons/sizes.txt, which the build reads too.
 """
 
 import os
@@ -16,11 +17,17 @@ from PIL import Image, ImageDraw
 
 import make_images as art
 
-ICON_SIZES_PX = (16, 24, 32, 48, 64, 128, 256)
 SCENE_ART_SIZE = 2 * art.ART_SIZE          # art pixels per side of the whole scene
 MAP_GREEN = (100, 200, 100)                # the map view's background
 GRASS_CORNER_ART = 6                       # corner radius of the green patch, art pixels
 GRASS_TOP_ART = 12                         # where the patch starts below the top
+
+
+def icon_sizes(icon_dir):
+    """The sizes in pixels listed in sizes.txt, skipping its comment lines."""
+    with open(os.path.join(icon_dir, 'sizes.txt')) as listing:
+        lines = (line.strip() for line in listing)
+        return [int(line) for line in lines if line and not line.startswith('#')]
 
 
 def scene():
@@ -58,9 +65,10 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     whole_scene = scene()
     apartment = art.render_art('apartment', art.APARTMENT)
-    for size in ICON_SIZES_PX:
+    sizes = icon_sizes(out_dir)
+    for size in sizes:
         icon(size, whole_scene, apartment).save(os.path.join(out_dir, f'{size}.png'))
-    print(f"wrote {len(ICON_SIZES_PX)} icons to {os.path.normpath(out_dir)}")
+    print(f"wrote {len(sizes)} icons to {os.path.normpath(out_dir)}")
 
 
 if __name__ == '__main__':

@@ -1,21 +1,20 @@
 #include "ApplicationIcon.h"
 
+#include <QDir>
 #include <QString>
-
-namespace {
-
-// The sizes drawn by tools/make_app_icons.py, in pixels.
-constexpr int ICON_SIZES_PX[] = {16, 24, 32, 48, 64, 128, 256};
-
-} // namespace
 
 QIcon application_icon()
 {
     // The pictures sit in a static library, where the linker would drop their
     // registration without this call.
     Q_INIT_RESOURCE(icons);
+    // The build compiles in one picture per size, each named after its size
+    // in pixels, so the folder itself says which sizes there are.
+    QDir const folder(QStringLiteral(":/resources/icons"));
     QIcon icon;
-    for (int size : ICON_SIZES_PX)
-        icon.addFile(QStringLiteral(":/resources/icons/%1.png").arg(size), QSize(size, size));
+    for (QString const& name : folder.entryList(QDir::Files)) {
+        int const size = name.section(QLatin1Char('.'), 0, 0).toInt();
+        icon.addFile(folder.filePath(name), QSize(size, size));
+    }
     return icon;
 }

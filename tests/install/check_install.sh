@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the game into a scratch prefix, validates its desktop entry and
-# AppStream file, and checks that the installed game starts and keeps running.
+# AppStream file, checks its icon in each size given after the two folders,
+# and checks that the installed game starts and keeps running.
 set -euo pipefail
 build_dir=$1
 root=$2
+shift 2
+icon_sizes=("$@")
+[ ${#icon_sizes[@]} -gt 0 ] || { echo "no icon sizes given"; exit 1; }
 app_id=org.quillmere.Quillmere
 # How long the started game must stay up, in seconds.
 run_seconds=3
@@ -14,7 +18,7 @@ cmake --install "$build_dir" --prefix "$root/usr" > /dev/null
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 
-for size in 16 24 32 48 64 128 256; do
+for size in "${icon_sizes[@]}"; do
     icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
         { echo "not a PNG icon: $icon"; exit 1; }

@@ -1,23 +1,27 @@
 #pragma once
 
-// Shared helpers of the model tests: cities made from file text, random
-// cities, and the rescan-everything definitions of the city-wide sums and of a
-// turn that the city's one-pass versions must match.
+// Shared helpers of the model tests and the city file fuzzer: scratch files,
+// cities made from file text, random cities, and the rescan-everything
+// definitions of the city-wide sums and of a turn that the city's one-pass
+// versions must match. Plain C++ like the model, so the fuzzer needs no Qt.
 
 #include "Building.h"
 #include "City.h"
 
-#include <QFile>
-#include <QString>
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace model_test {
@@ -30,30 +34,57 @@ inline int clamp32(std::int64_t value)
     return static_cast<int>(std::min<std::int64_t>(INT_MAX_, std::max<std::int64_t>(INT_MIN_, value)));
 }
 
-inline bool write_file(QString const& path, std::string const& bytes)
+// A new, empty folder of its own under the system's temporary folder, removed
+// with all it holds when the object goes. Each one has a fresh name, so
+// parallel test and fuzzing processes never share files.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "quillmere-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr)
+            throw std::runtime_error("no scratch folder could be made in " + name);
+        folder = name;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    ScratchFolder(ScratchFolder const&) = delete;
+    ScratchFolder& operator=(ScratchFolder const&) = delete;
+
+    std::string path() const { return folder.string(); }
+    // The path of an entry inside; relative names may reach into sub-folders.
+    std::string path_of(std::string const& name) const { return (folder / name).string(); }
+
+private:
+    std::filesystem::path folder;
+};
+
+inline bool write_file(std::string const& path, std::string_view bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-           static_cast<qint64>(bytes.size());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return !file.fail();
 }
 
-inline std::string read_file(QString const& path)
+inline std::string read_file(std::string const& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
         return "<unreadable>";
-    return file.readAll().toStdString();
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // A city read from the given file text, through a file in a scratch folder.
 inline std::unique_ptr<City> city_from_text(std::string const& text)
 {
-    QTemporaryDir folder;
-    QString const path = folder.filePath("city.txt");
+    ScratchFolder const folder;
+    std::string const path = folder.path_of("city.txt");
     write_file(path, text);
-    return std::make_unique<City>(path.toStdString());
+    return std::make_unique<City>(path);
 }
 
 // The text of a random city file: every cell type including empty, populations

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <filesystem>
+
 using namespace model_test;
 
 namespace {
@@ -26,9 +28,9 @@ QStringList describe_cells(City const& city)
 
 std::string saved_bytes(City const& city)
 {
-    QTemporaryDir folder;
-    QString const path = folder.filePath("saved.txt");
-    if (!city.save(path.toStdString()))
+    ScratchFolder const folder;
+    std::string const path = folder.path_of("saved.txt");
+    if (!city.save(path))
         return "<save failed>";
     return read_file(path);
 }
@@ -124,8 +126,8 @@ void TestCityFile::roundTrip()
     int const size = 3 + static_cast<int>(seed % 7);
     auto original = kind == 0 ? random_played_city(seed, size)
                               : city_from_text(random_city_text(seed, size, kind == 2));
-    QTemporaryDir folder;
-    std::string const path = folder.filePath("city.txt").toStdString();
+    ScratchFolder const folder;
+    std::string const path = folder.path_of("city.txt");
     QVERIFY(original->save(path));
     City loaded(path);
     QCOMPARE(loaded.get_grid_size(), original->get_grid_size());
@@ -246,10 +248,10 @@ void TestCityFile::unreadablePaths_data()
 void TestCityFile::unreadablePaths()
 {
     QFETCH(QString, relativePath);
-    QTemporaryDir folder;
-    QVERIFY(QDir(folder.path()).mkdir("folder"));
+    ScratchFolder const folder;
+    QVERIFY(std::filesystem::create_directory(folder.path_of("folder")));
     std::string const path =
-        relativePath.isEmpty() ? std::string() : folder.filePath(relativePath).toStdString();
+        relativePath.isEmpty() ? std::string() : folder.path_of(relativePath.toStdString());
     std::unique_ptr<City> city;
     try {
         city = std::make_unique<City>(path);

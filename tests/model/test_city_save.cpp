@@ -25,10 +25,24 @@ std::string const OLD_CONTENT = "an older city that must survive\n";
 
 std::string const WORKED_EXAMPLE = "2\n64\n5\n5 19\n1\n3\n0\n";
 
-QStringList folder_listing(QString const& path)
+namespace fs = std::filesystem;
+
+// The names of every entry in the folder, hidden ones too, sorted.
+QStringList folder_listing(std::string const& path)
 {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                QDir::NoDotAndDotDot);
+    QStringList names;
+    std::error_code error;
+    for (fs::directory_entry const& entry : fs::directory_iterator(path, error))
+        names << QString::fromStdString(entry.path().filename().string());
+    names.sort();
+    return names;
+}
+
+bool make_link(std::string const& target, std::string const& link)
+{
+    std::error_code error;
+    fs::create_symlink(target, link, error);
+    return !error;
 }
 
 } // namespace
@@ -46,27 +60,26 @@ private slots:
     void symbolicLinkKeepsPointing();
 
 private:
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<ScratchFolder> folder;
     std::unique_ptr<City> city;
 };
 
 void TestCitySave::init()
 {
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
+    folder = std::make_unique<ScratchFolder>();
     city = city_from_text(WORKED_EXAMPLE);
 }
 
 void TestCitySave::goodSaveReplacesEverything()
 {
-    QString const path = folder->filePath("city.txt");
+    std::string const path = folder->path_of("city.txt");
     QVERIFY(write_file(path, std::string(10000, '7') + "\n"));
-    QVERIFY(::chmod(path.toLocal8Bit().constData(), 0640) == 0);
-    QVERIFY(city->save(path.toStdString()));
+    QVERIFY(::chmod(path.c_str(), 0640) == 0);
+    QVERIFY(city->save(path));
     QCOMPARE(read_file(path), WORKED_EXAMPLE);
     // The file keeps its permissions and no temporary file is left behind.
     struct stat info {};
-    QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
+    QCOMPARE(::stat(path.c_str(), &info), 0);
     QCOMPARE(info.st_mode & 0777, mode_t{0640});
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 }
@@ -86,30 +99,30 @@ void TestCitySave::impossibleTargetsAreRefused_data()
 void TestCitySave::impossibleTargetsAreRefused()
 {
     QFETCH(QString, target);
-    QDir here(folder->path());
-    QVERIFY(here.mkdir("folder"));
-    QVERIFY(write_file(here.filePath("folder/inside.txt"), OLD_CONTENT));
-    QVERIFY(write_file(here.filePath("old.txt"), OLD_CONTENT));
-    QVERIFY(QFile::link("folder", here.filePath("link-to-folder")));
-    QVERIFY(QFile::link("loop-b", here.filePath("loop-a")));
-    QVERIFY(QFile::link("loop-a", here.filePath("loop-b")));
+    ScratchFolder const& here = *folder;
+    QVERIFY(fs::create_directory(here.path_of("folder")));
+    QVERIFY(write_file(here.path_of("folder/inside.txt"), OLD_CONTENT));
+    QVERIFY(write_file(here.path_of("old.txt"), OLD_CONTENT));
+    QVERIFY(make_link("folder", here.path_of("link-to-folder")));
+    QVERIFY(make_link("loop-b", here.path_of("loop-a")));
+    QVERIFY(make_link("loop-a", here.path_of("loop-b")));
     QStringList const before = folder_listing(here.path());
 
-    std::string const path = target.isEmpty() ? std::string() : here.filePath(target).toStdString();
+    std::string const path = target.isEmpty() ? std::string() : here.path_of(target.toStdString());
     QVERIFY(!city->save(path));
 
     QCOMPARE(folder_listing(here.path()), before);
-    QCOMPARE(folder_listing(here.filePath("folder")), QStringList{"inside.txt"});
-    QVERIFY(QFileInfo(here.filePath("folder")).isDir());
-    QCOMPARE(read_file(here.filePath("old.txt")), OLD_CONTENT);
-    QCOMPARE(read_file(here.filePath("folder/inside.txt")), OLD_CONTENT);
+    QCOMPARE(folder_listing(here.path_of("folder")), QStringList{"inside.txt"});
+    QVERIFY(fs::is_directory(here.path_of("folder")));
+    QCOMPARE(read_file(here.path_of("old.txt")), OLD_CONTENT);
+    QCOMPARE(read_file(here.path_of("folder/inside.txt")), OLD_CONTENT);
 }
 
 // A child process with a file-size limit below the city's size: the write
 // stops short, and the save must say so and keep the old file.
 void TestCitySave::fileSizeLimitKeepsOldFile()
 {
-    QString const path = folder->filePath("city.txt");
+    std::string const path = folder->path_of("city.txt");
     QVERIFY(write_file(path, OLD_CONTENT));
     City big(20);  // 3 header lines and 400 cells: over 800 bytes
     constexpr rlim_t LIMIT_BYTES = 100;
@@ -121,7 +134,7 @@ void TestCitySave::fileSizeLimitKeepsOldFile()
         rlimit const limit{LIMIT_BYTES, LIMIT_BYTES};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             ::_exit(2);
-        ::_exit(big.save(path.toStdString()) ? 1 : 0);
+        ::_exit(big.save(path) ? 1 : 0);
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
@@ -131,8 +144,8 @@ void TestCitySave::fileSizeLimitKeepsOldFile()
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 
     // Without the limit the same save succeeds.
-    QVERIFY(big.save(path.toStdString()));
-    QCOMPARE(City(path.toStdString()).get_grid_size(), 20);
+    QVERIFY(big.save(path));
+    QCOMPARE(City(path).get_grid_size(), 20);
 }
 
 void TestCitySave::symbolicLinkKeepsPointing_data()
@@ -151,26 +164,25 @@ void TestCitySave::symbolicLinkKeepsPointing()
     QFETCH(QString, linkTarget);
     QFETCH(QString, file);
     QFETCH(bool, fileExists);
-    QDir here(folder->path());
-    QVERIFY(here.mkdir("saves"));
-    QVERIFY(write_file(here.filePath("saves/real.txt"), OLD_CONTENT));
-    QVERIFY(QFile::link("saves/real.txt", here.filePath("second-link")));
-    linkTarget.replace("@", here.path());
-    QVERIFY(QFile::link(linkTarget, here.filePath("link.txt")));
+    ScratchFolder const& here = *folder;
+    QVERIFY(fs::create_directory(here.path_of("saves")));
+    QVERIFY(write_file(here.path_of("saves/real.txt"), OLD_CONTENT));
+    QVERIFY(make_link("saves/real.txt", here.path_of("second-link")));
+    linkTarget.replace("@", QString::fromStdString(here.path()));
+    QVERIFY(make_link(linkTarget.toStdString(), here.path_of("link.txt")));
 
-    QVERIFY(city->save(here.filePath("link.txt").toStdString()));
+    QVERIFY(city->save(here.path_of("link.txt")));
 
-    QVERIFY(QFileInfo(here.filePath("link.txt")).isSymLink());
-    QCOMPARE(QString::fromStdString(
-                 std::filesystem::read_symlink(here.filePath("link.txt").toStdString()).string()),
-             linkTarget);
-    QVERIFY(QFileInfo(here.filePath(file)).isFile());
-    QVERIFY(!QFileInfo(here.filePath(file)).isSymLink());
-    QCOMPARE(read_file(here.filePath(file)), WORKED_EXAMPLE);
-    QCOMPARE(read_file(here.filePath("link.txt")), WORKED_EXAMPLE);
+    QVERIFY(fs::is_symlink(here.path_of("link.txt")));
+    QCOMPARE(QString::fromStdString(fs::read_symlink(here.path_of("link.txt")).string()), linkTarget);
+    std::string const real = here.path_of(file.toStdString());
+    QVERIFY(fs::is_regular_file(real));
+    QVERIFY(!fs::is_symlink(real));
+    QCOMPARE(read_file(real), WORKED_EXAMPLE);
+    QCOMPARE(read_file(here.path_of("link.txt")), WORKED_EXAMPLE);
     if (!fileExists)
-        QCOMPARE(read_file(here.filePath("saves/real.txt")), OLD_CONTENT);
-    QCOMPARE(folder_listing(here.filePath("saves")).size(), fileExists ? 1 : 2);
+        QCOMPARE(read_file(here.path_of("saves/real.txt")), OLD_CONTENT);
+    QCOMPARE(folder_listing(here.path_of("saves")).size(), fileExists ? 1 : 2);
 }
 
 QTEST_APPLESS_MAIN(TestCitySave)

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <vector>
 
 class TestMapInput : public QObject {
     Q_OBJECT
@@ -30,6 +31,10 @@ private slots:
 };
 
 namespace {
+
+// The strip along the right edge where the pointer calls the side menu
+// instead of hovering over a cell.
+constexpr int SIDE_MENU_TRIGGER_WIDTH = 100;
 
 void turn_wheel(GameWidget& map, int eighths, int notches)
 {
@@ -96,15 +101,23 @@ void TestMapInput::cameraKeysPerTick()
     QCOMPARE(QPoint(game.map->get_camera_x(), game.map->get_camera_y()), camera);
 }
 
-// Cells just inside each edge of the grid and points just beyond it, at the
-// zooms' extremes and in between, with the grid offset from the centre.
+// Cells just inside a corner of the grid and points just beyond its edges
+// there, at the zooms' extremes and in between. The camera puts the corner a
+// few pixels off the map view's centre, so the probes meet the projection's
+// rounding at several offsets and all lie where the pointer's cell is
+// followed.
 void TestMapInput::pointerCellAtGridEdges_data()
 {
     QTest::addColumn<float>("zoom");
-    QTest::addColumn<int>("camera");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<bool>("last_corner");
     for (float zoom : {0.1f, 1.0f, 1.1814f, 10.0f}) {
-        for (int camera : {0, 30, -470}) {
-            QTest::addRow("zoom %g, camera %d", double(zoom), camera) << zoom << camera;
+        for (int shift : {0, 30, -47}) {
+            for (bool last_corner : {false, true}) {
+                QTest::addRow("zoom %g, %s corner %+d px from the centre", double(zoom),
+                              last_corner ? "last" : "first", shift)
+                    << zoom << shift << last_corner;
+            }
         }
     }
 }
@@ -112,31 +125,41 @@ void TestMapInput::pointerCellAtGridEdges_data()
 void TestMapInput::pointerCellAtGridEdges()
 {
     QFETCH(float, zoom);
-    QFETCH(int, camera);
+    QFETCH(int, shift);
+    QFETCH(bool, last_corner);
     int const n = 9;
     GameFixture game(n, 150);
+    MapProjection const centred = game.map->projection();
+    int const corner = last_corner ? centred.grid_last_border() : centred.grid_first_border();
+    int const camera = corner - static_cast<int>(static_cast<float>(shift) / zoom);
     game.map->set_view(camera, camera, zoom);
     MapProjection const projection = game.map->projection();
-    QRect const first = projection.cell_rect({0, 0});
-    QRect const last = projection.cell_rect({n - 1, n - 1});
     struct Probe {
         QPoint pixel;
         City::Coordinates cell;
     };
+    QRect const first = projection.cell_rect({0, 0});
+    QRect const last = projection.cell_rect({n - 1, n - 1});
     // One pixel in from a drawn edge, or one pixel beyond it.
-    Probe const probes[] = {
-        {first.topLeft() + QPoint(1, 1), {0, 0}},
-        {last.bottomRight() - QPoint(1, 1), {n - 1, n - 1}},
-        {QPoint(first.left() - 1, first.top() + 1), {-1, 0}},
-        {QPoint(first.left() + 1, first.top() - 1), {0, -1}},
-        {QPoint(last.right() + 2, last.bottom() - 1), {n, n - 1}},
-        {QPoint(last.right() - 1, last.bottom() + 2), {n - 1, n}},
-    };
+    std::vector<Probe> const probes = last_corner
+        ? std::vector<Probe>{
+              {last.bottomRight() - QPoint(1, 1), {n - 1, n - 1}},
+              {QPoint(last.right() + 2, last.bottom() - 1), {n, n - 1}},
+              {QPoint(last.right() - 1, last.bottom() + 2), {n - 1, n}},
+          }
+        : std::vector<Probe>{
+              {first.topLeft() + QPoint(1, 1), {0, 0}},
+              {QPoint(first.left() - 1, first.top() + 1), {-1, 0}},
+              {QPoint(first.left() + 1, first.top() - 1), {0, -1}},
+          };
+    // With the side menu hidden the hover cell follows the pointer anywhere
+    // left of the strip that calls the menu.
+    QRect const followed(0, 0, game.map->width() - SIDE_MENU_TRIGGER_WIDTH, game.map->height());
     for (Probe const& probe : probes) {
-        // The menu band on the right would hold the hover cell still.
-        if (probe.pixel.x() > game.map->width() - 420 || probe.pixel.x() < 0 || probe.pixel.y() < 0 ||
-            probe.pixel.y() >= game.map->height())
-            continue;
+        QVERIFY2(followed.contains(probe.pixel),
+                 qPrintable(QStringLiteral("probe at (%1, %2) outside the followed area")
+                                .arg(probe.pixel.x())
+                                .arg(probe.pixel.y())));
         game.window->set_side_menu_status(MainWindow::HIDDEN);
         move_pointer(*game.map, probe.pixel);
         City::Coordinates const hover = game.map->get_hover_cell();

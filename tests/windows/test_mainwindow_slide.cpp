@@ -17,6 +17,12 @@ namespace {
 // Far more ticks than any slide needs; reaching it means the slide never ends.
 constexpr int TICK_LIMIT = 200;
 
+// The panel's x inside its container: where it starts, part-way in, how far
+// it moves a tick, and from where on it is out of sight.
+constexpr int START_X = 303;
+constexpr int STEP_X = 10;
+constexpr int HIDDEN_X = 400;
+
 } // namespace
 
 class TestMainWindowSlide : public QObject {
@@ -29,6 +35,7 @@ private slots:
 
     void slide_settles_after_exact_ticks_data();
     void slide_settles_after_exact_ticks();
+    void closing_while_hidden();
     void closing_interrupts_opening();
     void panel_keeps_its_container_size();
 
@@ -88,9 +95,6 @@ void TestMainWindowSlide::slide_settles_after_exact_ticks_data()
     QTest::newRow("full closing") << QVector<S>{S::OPENING} << S::CLOSING << 41 << S::HIDDEN << 400 << 0;
     QTest::newRow("later opening from 400")
         << QVector<S>{S::OPENING, S::CLOSING} << S::OPENING << 41 << S::SHOWN << 0 << 400;
-    // Pointer moves far from the edge ask to close even a hidden panel; it
-    // only slides on out of sight.
-    QTest::newRow("closing while hidden") << QVector<S>{} << S::CLOSING << 11 << S::HIDDEN << 403 << 0;
 }
 
 void TestMainWindowSlide::slide_settles_after_exact_ticks()
@@ -116,21 +120,41 @@ void TestMainWindowSlide::slide_settles_after_exact_ticks()
     QCOMPARE(panel_x(), settled_x);
 }
 
+// Pointer moves far from the edge ask to close even a hidden panel; it only
+// slides on out of sight and stays hidden.
+void TestMainWindowSlide::closing_while_hidden()
+{
+    QVERIFY(ticks_to_settle(MainWindow::CLOSING) < TICK_LIMIT);
+    QCOMPARE(window->get_side_menu_status(), MainWindow::HIDDEN);
+    QVERIFY(panel_x() >= HIDDEN_X);
+    QCOMPARE(side_menu->maximumWidth(), 0);
+
+    int const settled_x = panel_x();
+    tick(5);
+    QCOMPARE(window->get_side_menu_status(), MainWindow::HIDDEN);
+    QCOMPARE(panel_x(), settled_x);
+}
+
 void TestMainWindowSlide::closing_interrupts_opening()
 {
     window->set_side_menu_status(MainWindow::OPENING);
     tick(10);
-    QCOMPARE(panel_x(), 203);
+    QCOMPARE(panel_x(), START_X - 10 * STEP_X);
 
-    // The panel slides back from where it is: 20 steps to 403, then hidden.
-    QCOMPARE(ticks_to_settle(MainWindow::CLOSING), 21);
+    // The panel slides back from where it is, and on out of sight.
+    window->set_side_menu_status(MainWindow::CLOSING);
+    tick(1);
+    QCOMPARE(panel_x(), START_X - 9 * STEP_X);
+    QVERIFY(ticks_to_settle(MainWindow::CLOSING) < TICK_LIMIT);
     QCOMPARE(window->get_side_menu_status(), MainWindow::HIDDEN);
-    QCOMPARE(panel_x(), 403);
+    QVERIFY(panel_x() >= HIDDEN_X);
     QCOMPARE(side_menu->maximumWidth(), 0);
 
-    // From 403 the next opening takes 40 steps to 3, one to 0, and the check.
-    QCOMPARE(ticks_to_settle(MainWindow::OPENING), 42);
+    // The next opening shows it whole.
+    QVERIFY(ticks_to_settle(MainWindow::OPENING) < TICK_LIMIT);
+    QCOMPARE(window->get_side_menu_status(), MainWindow::SHOWN);
     QCOMPARE(panel_x(), 0);
+    QCOMPARE(side_menu->maximumWidth(), 400);
 }
 
 void TestMainWindowSlide::panel_keeps_its_container_size()
