@@ -3,11 +3,11 @@
 
 #include "City.h"
 #include "ImageResources.h"
+#include "PlayerMessage.h"
 #include "gamewidget.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,8 +26,6 @@ constexpr int SIDE_MENU_STEP_PX = 10;
 // The first opening starts part-way in, so the first slide is a little quicker
 // than the later ones, which start from SIDE_MENU_WIDTH_PX.
 constexpr int SIDE_MENU_FIRST_X_PX = 303;
-
-QString const MESSAGE_BOX_STYLE = QStringLiteral("font: 14pt \"Comic Sans MS\";");
 
 } // namespace
 
@@ -178,15 +176,9 @@ void MainWindow::report_failed_save(QString const& path)
 {
     // Modeless, like the building information boxes: the city keeps running
     // and the player can save again elsewhere at once.
-    auto* box = new QMessageBox(this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(tr("Quillmere"));
-    box->setStyleSheet(MESSAGE_BOX_STYLE);
-    box->setIcon(QMessageBox::Warning);
-    // Plain text, so that a path holding '<' or '&' reads as typed.
-    box->setTextFormat(Qt::PlainText);
-    box->setText(tr("The city could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
-    box->show();
+    make_player_message(this, QMessageBox::Warning,
+                        tr("The city could not be saved to %1.").arg(QDir::toNativeSeparators(path)))
+        ->show();
 }
 
 void MainWindow::handleClinicClicked() { on_side_menu_button_clicked(CLINIC); }
