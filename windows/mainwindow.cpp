@@ -6,6 +6,7 @@
 #include "PlayerMessage.h"
 #include "gamewidget.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QTimer>
@@ -44,6 +45,10 @@ MainWindow::MainWindow(City* city, QWidget* parent)
     ui->setupUi(this);
     initialize_overlay_buttons();
     initialize_side_menu_buttons();
+    // Keys in this window only move the camera, so a clicked button must not
+    // look as if it took the keyboard.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        button->setFocusPolicy(Qt::NoFocus);
     connect(ui->btn_next, &QToolButton::clicked, this, &MainWindow::handleNextButtonClicked);
     connect(ui->btn_save_game, &QPushButton::clicked, this, &MainWindow::handleSaveButtonClicked);
 
