@@ -1,7 +1,7 @@
 // What the reader reports about a city file: whether it held a city at all
 // (and why not), and how many cells were lost on the way. A file read through
 // its path and the same bytes read from a stream give the same city and the
-// same report.
+// same report. Paths that cannot be opened are in test_city_file.
 
 #include "City.h"
 #include "ModelTestSupport.h"
@@ -21,8 +21,6 @@ class TestCityReadReport : public QObject {
 private slots:
     void fileContents_data();
     void fileContents();
-    void unopenablePaths_data();
-    void unopenablePaths();
     void failedStream();
     void newCityIsWhole();
 };
@@ -90,30 +88,6 @@ void TestCityReadReport::fileContents()
     QCOMPARE(from_stream.get_budget(), from_path->get_budget());
     QCOMPARE(from_stream.get_turn(), from_path->get_turn());
     QVERIFY(cell_contents(from_stream) == cell_contents(*from_path));
-}
-
-void TestCityReadReport::unopenablePaths_data()
-{
-    QTest::addColumn<QString>("relativePath");
-    QTest::newRow("missing file") << "nothing-here.txt";
-    QTest::newRow("missing folder") << "missing/city.txt";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("empty path") << "";
-}
-
-void TestCityReadReport::unopenablePaths()
-{
-    QFETCH(QString, relativePath);
-    QTemporaryDir folder;
-    QVERIFY(QDir(folder.path()).mkdir("folder"));
-    std::string const path = relativePath.isEmpty() ? std::string() : folder.filePath(relativePath).toStdString();
-    City const city(path);
-    QCOMPARE(city.get_read_report().problem, CityReadReport::CANNOT_OPEN);
-    QVERIFY(!city.get_read_report().holds_city());
-    // The city itself is what the reader always gave: no cells, a new city's figures.
-    QCOMPARE(city.get_grid_size(), 0);
-    QCOMPARE(city.get_budget(), 150);
-    QCOMPARE(city.get_turn(), 1);
 }
 
 void TestCityReadReport::failedStream()
