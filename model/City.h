@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Building.h"
+#include "CityReadReport.h"
 
+#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +32,9 @@ public:
 
     explicit City(int grid_size);
     explicit City(std::string const& path);
+    // Reads a city file from a stream, exactly as the path constructor reads
+    // the file it opens.
+    explicit City(std::istream& in);
     ~City();
 
     City(City const&) = delete;
@@ -38,6 +43,9 @@ public:
     int get_turn() const { return turn; }
     int get_budget() const { return budget; }
     int get_grid_size() const { return grid_size; }
+    // What reading the city file came to; a city made by City(int) reports a
+    // whole city.
+    CityReadReport const& get_read_report() const { return read_report; }
 
     int get_revenue() const;
     int get_population() const;
@@ -89,7 +97,7 @@ private:
     void allocate_grid(int size);
     Building*& cell(Coordinates const& c) const;
     Building* create_building(Building::Type type, int population);
-    void read_file(std::string const& path);
+    void read_stream(std::istream& in);
 
     Building*** grid = nullptr;
     int grid_size = 0;
@@ -97,4 +105,5 @@ private:
     int turn = START_TURN;
     mutable Figures figures;
     mutable bool figures_valid = false;
+    CityReadReport read_report;
 };

@@ -6,10 +6,15 @@
 #include "IntegerScanner.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace {
+
+// The number a city file holds for a cell without a building.
+constexpr int EMPTY_CELL = 0;
 
 void append_number(std::string& out, int value)
 {
@@ -22,45 +27,95 @@ void append_number(std::string& out, int value)
 
 City::City(std::string const& path)
 {
-    read_file(path);
+    // A folder opens like a file here and only fails on the first read; it
+    // is no more a city file than a missing one.
+    std::error_code error;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(path, error))
+        file.open(path, std::ios::binary);
+    if (!file.is_open()) {
+        read_report.problem = CityReadReport::CANNOT_OPEN;
+        return;
+    }
+    read_stream(file);
 }
 
-void City::read_file(std::string const& path)
+City::City(std::istream& in)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
+    if (!in) {
+        read_report.problem = CityReadReport::CANNOT_OPEN;
         return;
-    IntegerScanner scanner(file.rdbuf());
+    }
+    read_stream(in);
+}
+
+namespace {
+
+CityReadReport::Problem size_problem(IntegerScanner::Result result, int size)
+{
+    switch (result) {
+    case IntegerScanner::Result::END: return CityReadReport::EMPTY;
+    case IntegerScanner::Result::NOT_A_NUMBER: return CityReadReport::NOT_A_NUMBER;
+    case IntegerScanner::Result::OUT_OF_RANGE: return CityReadReport::SIZE_OUT_OF_RANGE;
+    case IntegerScanner::Result::VALUE: break;
+    }
+    if (size < 0 || size > City::MAX_GRID_SIZE)
+        return CityReadReport::SIZE_OUT_OF_RANGE;
+    return size == 0 ? CityReadReport::NO_CELLS : CityReadReport::NONE;
+}
+
+// After a number that does not fit, the next value is still where it should
+// be; after anything else that is not a number, or the end, nothing more can
+// be read in step with the cells.
+bool can_go_on(IntegerScanner::Result result)
+{
+    return result == IntegerScanner::Result::VALUE || result == IntegerScanner::Result::OUT_OF_RANGE;
+}
+
+} // namespace
+
+void City::read_stream(std::istream& in)
+{
+    IntegerScanner scanner(in.rdbuf());
 
     int size = 0;
-    if (scanner.next(size) != IntegerScanner::Result::VALUE || size < 0 || size > MAX_GRID_SIZE)
+    IntegerScanner::Result const size_result = scanner.next(size);
+    read_report.problem = size_problem(size_result, size);
+    if (read_report.problem != CityReadReport::NONE && read_report.problem != CityReadReport::NO_CELLS)
         return;
     allocate_grid(size);
+    int const cell_count = size * size;
 
     // A header or cell that cannot be read ends the reading: what was not
     // read keeps its preset, and the remaining cells stay empty.
     if (scanner.next(budget) != IntegerScanner::Result::VALUE ||
-        scanner.next(turn) != IntegerScanner::Result::VALUE)
+        scanner.next(turn) != IntegerScanner::Result::VALUE) {
+        read_report.figures_lost = true;
+        read_report.lost_cells = cell_count;
         return;
+    }
+    int cells_read = 0;
     bool readable = true;
     for (int x = 0; x < grid_size && readable; ++x) {
         for (int y = 0; y < grid_size && readable; ++y) {
             int type = 0;
             IntegerScanner::Result const result = scanner.next(type);
-            readable = result != IntegerScanner::Result::NONE;
-            if (result != IntegerScanner::Result::VALUE || type < Building::CLINIC ||
-                type > Building::APARTMENT)
+            readable = can_go_on(result);
+            if (result != IntegerScanner::Result::VALUE || type < 0 || type > Building::APARTMENT)
                 continue;
             int population = 0;
             if (type == Building::HOUSE || type == Building::APARTMENT) {
                 IntegerScanner::Result const read = scanner.next(population);
-                readable = read != IntegerScanner::Result::NONE;
+                readable = can_go_on(read);
                 if (read != IntegerScanner::Result::VALUE)
                     continue;
             }
-            cell({x, y}) = create_building(static_cast<Building::Type>(type), population);
+            if (type != EMPTY_CELL)
+                cell({x, y}) = create_building(static_cast<Building::Type>(type), population);
+            ++cells_read;
         }
     }
+    read_report.lost_cells = cell_count - cells_read;
 
     // Each building links its own side only; its neighbour links back when
     // its own cell is visited.
@@ -84,7 +139,7 @@ bool City::save(std::string const& path) const
     for (int x = 0; x < grid_size; ++x) {
         for (int y = 0; y < grid_size; ++y) {
             Building const* building = get_at({x, y});
-            append_number(text, building ? building->get_type() : 0);
+            append_number(text, building ? building->get_type() : EMPTY_CELL);
             if (building && building->get_category() == Building::RESIDENTIAL) {
                 text += ' ';
                 append_number(text, building->get_population());

@@ -28,7 +28,7 @@ IntegerScanner::Result IntegerScanner::next(int& value)
     try {
         return scan(value);
     } catch (...) {
-        return Result::NONE;
+        return Result::END;
     }
 }
 
@@ -36,10 +36,12 @@ IntegerScanner::Result IntegerScanner::scan(int& value)
 {
     using traits = std::char_traits<char>;
     if (buffer == nullptr)
-        return Result::NONE;
+        return Result::END;
     int c = buffer->sgetc();
     while (c != traits::eof() && is_space(c))
         c = buffer->snextc();
+    if (c == traits::eof())
+        return Result::END;
 
     bool negative = false;
     if (c == '-' || c == '+') {
@@ -47,7 +49,7 @@ IntegerScanner::Result IntegerScanner::scan(int& value)
         c = buffer->snextc();
     }
     if (!is_digit(c))
-        return Result::NONE;
+        return Result::NOT_A_NUMBER;
 
     // The magnitude stops growing once it is past the 32-bit range, so any
     // number of digits can be read without overflow.

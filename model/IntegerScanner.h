@@ -4,11 +4,12 @@
 
 // Reads whitespace-separated decimal integers from a stream buffer the way
 // formatted stream input does (optional sign, then digits, stopping at the
-// first other character), but tells a number that does not fit in 32 bits
-// apart from one that is missing, and never throws.
+// first other character), but tells a number that does not fit in 32 bits,
+// something that is not a number and the end of the input apart, and never
+// throws.
 class IntegerScanner {
 public:
-    enum class Result { VALUE, OUT_OF_RANGE, NONE };
+    enum class Result { VALUE, OUT_OF_RANGE, NOT_A_NUMBER, END };
 
     explicit IntegerScanner(std::streambuf* buffer);
 

@@ -26,9 +26,16 @@ int Residential::population_growth_for_city_rate(int city_growth_rate) const
     int const pull = number_neighboring_health_buildings() - number_neighboring_gold_mines();
     // At most 4 x 2^31 before the division, well inside 64 bits; C++ division
     // truncates toward zero as the rule wants.
-    int const growth = saturating::clamp(std::int64_t{pull} * city_growth_rate / 10);
-    int const quota = saturating::sub(get_max_population(), population);
-    return std::min(growth, quota);
+    int const quotient = saturating::clamp(std::int64_t{pull} * city_growth_rate / 10);
+    return growth_within_room(quotient, population, get_max_population());
+}
+
+int Residential::growth_within_room(int quotient, int population, int max_population)
+{
+    // The same order as increase_population: the maximum first, then 0, so 0
+    // wins should a maximum ever be negative.
+    int const after_turn = std::max(0, std::min(saturating::add(population, quotient), max_population));
+    return saturating::sub(after_turn, population);
 }
 
 int Residential::get_population_growth_rate_contribution() const

@@ -18,6 +18,12 @@ public:
     // already summed, so a turn needs only one scan for it.
     int population_growth_for_city_rate(int city_growth_rate) const;
 
+    // The change a turn really makes to a home of the given population and
+    // maximum when the rule asks for `quotient` more residents: the turn adds
+    // and then keeps the population between 0 and the maximum, so the growth
+    // shown beforehand must stop at both ends too.
+    static int growth_within_room(int quotient, int population, int max_population);
+
     // The pieces of a home's information texts, one set per kind of home.
     struct InformationPieces {
         char const* header;

@@ -43,6 +43,11 @@ char const* const INFORMATION_PARAGRAPH_START = "<p style='text-align: center;'>
 char const* const INFORMATION_PARAGRAPH_END = "</p>";
 char const* const INFORMATION_LINE_BREAK = "<br>";
 
+bool is_camera_key(int key)
+{
+    return key == Qt::Key_W || key == Qt::Key_A || key == Qt::Key_S || key == Qt::Key_D;
+}
+
 }  // namespace
 
 GameWidget::GameWidget(QWidget* parent)
@@ -118,29 +123,40 @@ void GameWidget::release_camera_keys()
 void GameWidget::keyPressEvent(QKeyEvent* event) { set_camera_key(event->key(), true); }
 void GameWidget::keyReleaseEvent(QKeyEvent* event) { set_camera_key(event->key(), false); }
 
-bool GameWidget::is_camera_key_for_this_window(QObject* receiver, QEvent* event) const
+bool GameWidget::is_in_this_window(QObject* receiver) const
 {
-    if (!receiver->isWidgetType())
-        return false;
-    int const key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_W && key != Qt::Key_A && key != Qt::Key_S && key != Qt::Key_D)
-        return false;
-    QWidget const* const game = window();
-    return static_cast<QWidget*>(receiver)->window() == game && game->isActiveWindow();
+    return receiver->isWidgetType() && static_cast<QWidget*>(receiver)->window() == window();
 }
 
 // The camera keys work whichever widget of the game window has the focus
 // (the map view itself never takes it), while the active game window is the
-// one typed into. Keys for any other window, dialogs included, pass through
-// untouched. A key still held when the window loses the keyboard would never
-// see its release here, so deactivation lets go of all of them.
+// one typed into. Every other key typed into the game window is swallowed
+// here, before any widget sees it: otherwise the button clicked last would
+// take Space, Enter and Tab, ending turns or opening the save dialog. Its
+// shortcut check is claimed too, so no shortcut acts on a key either. Keys
+// for any other window, dialogs and information boxes included, pass
+// through untouched. A key still held when the window loses the keyboard
+// would never see its release here, so deactivation lets go of all of them.
 bool GameWidget::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (is_camera_key_for_this_window(watched, event)) {
-            set_camera_key(static_cast<QKeyEvent*>(event)->key(), event->type() == QEvent::KeyPress);
+        if (is_in_this_window(watched)) {
+            int const key = static_cast<QKeyEvent*>(event)->key();
+            if (!is_camera_key(key)) {
+                event->accept();
+                return true;
+            }
+            if (window()->isActiveWindow()) {
+                set_camera_key(key, event->type() == QEvent::KeyPress);
+                return true;
+            }
+        }
+        break;
+    case QEvent::ShortcutOverride:
+        if (is_in_this_window(watched)) {
+            event->accept();
             return true;
         }
         break;

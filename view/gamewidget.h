@@ -52,14 +52,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    // Takes the camera keys from anywhere in the game window (see the source).
+    // Takes every key typed into the game window, wherever its focus is, and
+    // acts on the camera keys alone (see the source).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MainWindow* game_window() const;
     void set_camera_key(int key, bool held);
     void release_camera_keys();
-    bool is_camera_key_for_this_window(QObject* receiver, QEvent* event) const;
+    bool is_in_this_window(QObject* receiver) const;
 
     MapPainter map_painter() const;
     void show_information(Building const& building, Qt::MouseButton button) const;

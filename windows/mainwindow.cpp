@@ -3,11 +3,12 @@
 
 #include "City.h"
 #include "ImageResources.h"
+#include "PlayerMessage.h"
 #include "gamewidget.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,8 +28,6 @@ constexpr int SIDE_MENU_STEP_PX = 10;
 // than the later ones, which start from SIDE_MENU_WIDTH_PX.
 constexpr int SIDE_MENU_FIRST_X_PX = 303;
 
-QString const MESSAGE_BOX_STYLE = QStringLiteral("font: 14pt \"Comic Sans MS\";");
-
 } // namespace
 
 MainWindow::MainWindow(City* city, QWidget* parent)
@@ -46,6 +45,10 @@ MainWindow::MainWindow(City* city, QWidget* parent)
     ui->setupUi(this);
     initialize_overlay_buttons();
     initialize_side_menu_buttons();
+    // Keys in this window only move the camera, so a clicked button must not
+    // look as if it took the keyboard.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        button->setFocusPolicy(Qt::NoFocus);
     connect(ui->btn_next, &QToolButton::clicked, this, &MainWindow::handleNextButtonClicked);
     connect(ui->btn_save_game, &QPushButton::clicked, this, &MainWindow::handleSaveButtonClicked);
 
@@ -178,15 +181,9 @@ void MainWindow::report_failed_save(QString const& path)
 {
     // Modeless, like the building information boxes: the city keeps running
     // and the player can save again elsewhere at once.
-    auto* box = new QMessageBox(this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(tr("Quillmere"));
-    box->setStyleSheet(MESSAGE_BOX_STYLE);
-    box->setIcon(QMessageBox::Warning);
-    // Plain text, so that a path holding '<' or '&' reads as typed.
-    box->setTextFormat(Qt::PlainText);
-    box->setText(tr("The city could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
-    box->show();
+    make_player_message(this, QMessageBox::Warning,
+                        tr("The city could not be saved to %1.").arg(QDir::toNativeSeparators(path)))
+        ->show();
 }
 
 void MainWindow::handleClinicClicked() { on_side_menu_button_clicked(CLINIC); }

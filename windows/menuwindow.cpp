@@ -3,12 +3,16 @@
 
 #include "City.h"
 #include "ImageResources.h"
+#include "PlayerMessage.h"
 #include "mainwindow.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QIcon>
 #include <QPixmap>
 #include <QTransform>
+
+#include <memory>
 
 namespace {
 
@@ -70,11 +74,20 @@ void MenuWindow::load_game_clicked()
         QFileDialog::getOpenFileName(this, tr("Load Saved City.. "), QString(), tr("Text Files (*.txt)"));
     if (path.isEmpty())
         return;
-    // Whatever the reader makes of the file is played, an empty city included.
-    open_game(new City(path.toStdString()));
+    auto city = std::make_unique<City>(path.toStdString());
+    CityReadReport const report = city->get_read_report();
+    if (!report.holds_city()) {
+        // Nothing to play: the player stays here and can choose again.
+        report_unloadable_city(path, report.problem);
+        return;
+    }
+    int const cell_count = city->get_grid_size() * city->get_grid_size();
+    MainWindow* const game = open_game(city.release());
+    if (!report.is_whole())
+        report_lost_cells(game, path, report, cell_count);
 }
 
-void MenuWindow::open_game(City* city)
+MainWindow* MenuWindow::open_game(City* city)
 {
     // The game window owns the city from here on and dies with its closing.
     auto* game = new MainWindow(city);
@@ -82,4 +95,47 @@ void MenuWindow::open_game(City* city)
     game->show();
     // Only hidden: main owns the start window and ends when the game closes.
     close();
+    return game;
+}
+
+QString MenuWindow::why_not_a_city(CityReadReport::Problem problem) const
+{
+    switch (problem) {
+    case CityReadReport::CANNOT_OPEN:
+        return tr("The file cannot be opened. It may have been moved or deleted, or you may not be "
+                  "allowed to read it.");
+    case CityReadReport::EMPTY: return tr("The file is empty.");
+    case CityReadReport::NOT_A_NUMBER:
+        return tr("The file does not begin with numbers, so it is not a city saved by Quillmere.");
+    case CityReadReport::SIZE_OUT_OF_RANGE:
+        return tr("Its map size is out of range: a city has 1 to %1 cells a side.").arg(City::MAX_GRID_SIZE);
+    case CityReadReport::NO_CELLS: return tr("Its map has no cells, so there is nothing to play.");
+    case CityReadReport::NONE: break;
+    }
+    return QString();
+}
+
+void MenuWindow::report_unloadable_city(QString const& path, CityReadReport::Problem problem)
+{
+    // Holds up only the start window until the player has read it.
+    make_player_message(this, QMessageBox::Critical,
+                        tr("No city could be loaded from %1.").arg(QDir::toNativeSeparators(path)) +
+                            QStringLiteral("\n\n") + why_not_a_city(problem))
+        ->open();
+}
+
+void MenuWindow::report_lost_cells(MainWindow* game, QString const& path, CityReadReport const& report,
+                                   int cell_count)
+{
+    QString text = tr("Part of the city in %1 could not be read.").arg(QDir::toNativeSeparators(path)) +
+                   QStringLiteral("\n\n");
+    text += report.lost_cells == 1
+                ? tr("1 of its %1 cells could not be read and stands empty.").arg(cell_count)
+                : tr("%1 of its %2 cells could not be read and stand empty.").arg(report.lost_cells).arg(cell_count);
+    if (report.figures_lost)
+        text += QLatin1Char(' ') + tr("Its money and turn could not be read either; they are those of a new city.");
+    text += QStringLiteral("\n\n") + tr("Saving over the file keeps only what was read.");
+    // Over the game window, which waits for OK: the player reads it before
+    // playing on, or saving over the file.
+    make_player_message(game, QMessageBox::Warning, text)->open();
 }

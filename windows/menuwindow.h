@@ -1,8 +1,11 @@
 #pragma once
 
+#include "CityReadReport.h"
+
 #include <QMainWindow>
 
 class City;
+class MainWindow;
 class Ui_MenuWindow;
 
 // The start window: load a saved city or pick the size of a new one, then
@@ -30,7 +33,13 @@ private:
     void decrease_clicked();
     void start_game_clicked();
     void load_game_clicked();
-    void open_game(City* city);
+    MainWindow* open_game(City* city);
+
+    // The player is told, naming the file, when it holds no city to play or
+    // when part of the city it holds was lost.
+    void report_unloadable_city(QString const& path, CityReadReport::Problem problem);
+    void report_lost_cells(MainWindow* game, QString const& path, CityReadReport const& report, int cell_count);
+    QString why_not_a_city(CityReadReport::Problem problem) const;
 
     Ui_MenuWindow* ui;
     int grid_size;

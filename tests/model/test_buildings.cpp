@@ -144,8 +144,11 @@ void TestBuildings::growth_data()
     QTest::newRow("over the maximum shrinks by the excess") << QChar('H') << 80 << "CG" << 100 << -30;
     QTest::newRow("four health") << QChar('A') << 0 << "CCPP" << 7 << 2;
     QTest::newRow("extreme rate saturates nothing") << QChar('A') << 0 << "GGGG" << INT_MIN_ << 250;
-    QTest::newRow("extreme negative growth") << QChar('H') << 0 << "CCCC" << INT_MIN_ << -858993459;
-    QTest::newRow("quota beyond 32 bits") << QChar('H') << INT_MIN_ << "C" << 1000 << 100;
+    // An empty house cannot lose anyone, however steep the fall.
+    QTest::newRow("extreme negative growth") << QChar('H') << 0 << "CCCC" << INT_MIN_ << 0;
+    // From the lowest population the turn lifts the house to 0: a climb of
+    // 2^31, one more than 32 bits hold.
+    QTest::newRow("quota beyond 32 bits") << QChar('H') << INT_MIN_ << "C" << 1000 << INT_MAX_;
 }
 
 void TestBuildings::growth()

@@ -248,9 +248,10 @@ void TestCity::extremeFiguresSaturate_data()
         << "2 2147483640 2147483647  6 2147483647 4  4 6 2147483647"
         << INT_MAX_ << INT_MIN_ << INT_MIN_ << INT_MAX_ << INT_MAX_ << 500;
     // A house owing residents beside a clinic and a silver mine, deep in debt.
+    // The turn lifts it to 0, a change of 2^31, which saturates.
     QTest::newRow("indebted city with negative residents")
         << "2 -2147483647 5  5 -2147483648 1  3 0"
-        << INT_MIN_ << INT_MAX_ << 214748364 << INT_MIN_ << 6 << 0;
+        << INT_MIN_ << INT_MAX_ << INT_MAX_ << INT_MIN_ << 6 << 0;
     // Thousands of full apartments: the sums pass 2^31 only together.
     QTest::newRow("sum of many in range figures") << "" << INT_MAX_ << INT_MIN_ << INT_MIN_
                                                   << INT_MAX_ << 2 << 0;

@@ -258,6 +258,7 @@ void TestCityFile::unreadablePaths()
     } catch (...) {
         QFAIL("reading threw");
     }
+    QCOMPARE(city->get_read_report().problem, CityReadReport::CANNOT_OPEN);
     QCOMPARE(city->get_grid_size(), 0);
     QCOMPARE(city->get_budget(), 150);
     QCOMPARE(city->get_turn(), 1);

@@ -139,12 +139,13 @@ void TestInformationTexts::realBuildings()
     // then demolished; a gold mine beside the first house.
     auto town = city_from_text("3 0 1  5 0 1 0  6 0 0 0  5 80 4 0");
     QVERIFY(town->demolish_at({1, 0}));
-    // Rate: clinic 60, homes 0 and -80: -20. The empty house shrinks by
-    // (1 - 0) * -20 / 10 = -2; it is told so even though it has nobody.
+    // Rate: clinic 60, homes 0 and -80: -20. The empty house would shrink by
+    // (1 - 0) * -20 / 10 = -2, but it has nobody to lose: the next turn
+    // leaves it at 0, and so does its growth.
     QCOMPARE(town->get_population_growth_rate(), -20);
     QCOMPARE(town->get_at({0, 0})->get_short_information(),
              std::string("House\nPopulation: 0\nMax Population: 50\n"
-                         "Contribution to Population Growth Rate: 0\nPopulation Growth: -2"));
+                         "Contribution to Population Growth Rate: 0\nPopulation Growth: 0"));
     // The house at (2, 0) lost its apartment: maximum 50, quota -30 until the
     // next turn. Growth: (0 - 1) * -20 / 10 = 2, capped by the quota.
     std::string const over = town->get_at({2, 0})->get_long_information();
