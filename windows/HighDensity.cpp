@@ -12,15 +12,17 @@ void enable_high_density_scaling()
     // Icons and pictures may then hold more pixels than their logical size,
     // one per device pixel.
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    // The exact factor of the screen, 1.5 at 144 dpi, rather than one rounded
-    // to a whole number. Rounding would scale a 144 dpi screen by 2: the
-    // 1528 x 948 window would need 3056 x 1896 device pixels and run off the
-    // 2560 x 1600 screens such densities come on, and even the window's
-    // minimum height would not fit a 1440-pixel one. Rounding down instead
-    // leaves the whole game at 1 on such screens. The pictures stay sharp at
-    // any factor, as they are stretched nearest-neighbour in device pixels, and
-    // at 1.5 the map's 100-pixel cells are exactly twice the 75-pixel
-    // building pictures. (QT_SCALE_FACTOR_ROUNDING_POLICY overrides this.)
+    // The screen's exact factor, 1.5 at 144 dpi, not a whole number. Rounded
+    // down to 1 there, Qt would still draw the text at the screen's density,
+    // so the fonts would swell while every pixel size stayed put: the very
+    // mismatch this scaling ends. Rounded up to 2, the 1528 x 948 window would
+    // take 3056 x 1896 device pixels, more than a 2560 x 1600 screen of that
+    // density has, and its minimum height alone would not fit 1440 pixels.
+    // Unrounded, everything keeps its proportions at any density. The pixel
+    // art stays sharp at any factor, as it is stretched nearest-neighbour
+    // straight to device pixels; at 1.5 the map's 100-pixel cells are exactly
+    // twice the 75-pixel pictures. QT_SCALE_FACTOR_ROUNDING_POLICY in the
+    // environment overrides this choice.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
