@@ -19,7 +19,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 
 class TestHighDensity : public QObject {
@@ -31,7 +30,6 @@ public:
 
 private slots:
     void initTestCase();
-    void cleanup() { close_game_windows(); }
 
     void windowsAreScaledAsAWhole();
     void picturesKeepTheirOwnColours_data();
@@ -126,15 +124,21 @@ void TestHighDensity::windowsAreScaledAsAWhole()
     QCOMPARE(grabbed(game).size(), GAME_WINDOW_SIZE * factor);
 }
 
-// Each row draws one of the building pictures enlarged, and a way to draw the
-// same scene without it.
+namespace {
+
+// Where a building picture is drawn enlarged.
+enum Place { MAP_CELL, TOOL_BUTTON, START_WINDOW_LOGO };
+
+}  // namespace
+
 void TestHighDensity::picturesKeepTheirOwnColours_data()
 {
+    QTest::addColumn<int>("place");
     QTest::addColumn<QString>("picture");
     QTest::addColumn<int>("drawn_side");  // logical pixels
-    QTest::newRow("map building") << picture_path("house") << CELL_PIXELS;
-    QTest::newRow("tool button") << picture_path("house") << TOOL_ICON_PIXELS;
-    QTest::newRow("start window logo") << picture_path("apartment") << LOGO_PIXELS;
+    QTest::newRow("map building") << int(MAP_CELL) << picture_path("house") << CELL_PIXELS;
+    QTest::newRow("tool button") << int(TOOL_BUTTON) << picture_path("house") << TOOL_ICON_PIXELS;
+    QTest::newRow("start window logo") << int(START_WINDOW_LOGO) << picture_path("apartment") << LOGO_PIXELS;
 }
 
 // Stretched nearest-neighbour, every device pixel of a picture is one of its
@@ -144,14 +148,15 @@ void TestHighDensity::picturesKeepTheirOwnColours_data()
 // covers as many device pixels as its enlargement to device pixels gives.
 void TestHighDensity::picturesKeepTheirOwnColours()
 {
+    QFETCH(int, place);
     QFETCH(QString, picture);
     QFETCH(int, drawn_side);
-    QString const row = QString::fromLatin1(QTest::currentDataTag());
 
+    // The scene drawn with the picture and without it.
     QImage with, without;
     QRect compared;  // in device pixels; the whole image when empty
     std::unique_ptr<MenuWindow> menu;
-    if (row == QLatin1String("start window logo")) {
+    if (place == START_WINDOW_LOGO) {
         menu = std::make_unique<MenuWindow>();
         menu->show();
         QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
@@ -162,7 +167,7 @@ void TestHighDensity::picturesKeepTheirOwnColours()
     } else {
         City::Coordinates const cell = {6, 5};
         GameFixture game(10, 150);
-        if (row == QLatin1String("map building")) {
+        if (place == MAP_CELL) {
             without = grabbed(*game.map);
             QVERIFY(game.city->construct_at(Building::HOUSE, cell));
             with = grabbed(*game.map);
