@@ -48,8 +48,8 @@ constexpr qreal BASE_DPI = 96;  // the density at which a logical pixel is a dev
 QSize const START_WINDOW_SIZE(800, 600);
 QSize const GAME_WINDOW_SIZE(1528, 948);
 constexpr int PICTURE_SIDE_PIXELS = 75;  // the building pictures' own size
-// The cell size at zoom 1 and the buttons' icon size, in logical pixels.
-constexpr int CELL_PIXELS = 100;
+// The buttons' icon size and the logo's, in logical pixels; a cell is
+// MapProjection::CELL_SIZE pixels wide at zoom 1.
 constexpr int TOOL_ICON_PIXELS = 150;
 constexpr int LOGO_PIXELS = 300;
 // A zoom at which some cells are 112 pixels wide, 4.48 times the pictures'
@@ -136,7 +136,7 @@ void TestHighDensity::picturesKeepTheirOwnColours_data()
     QTest::addColumn<int>("place");
     QTest::addColumn<QString>("picture");
     QTest::addColumn<int>("drawn_side");  // logical pixels
-    QTest::newRow("map building") << int(MAP_CELL) << picture_path("house") << CELL_PIXELS;
+    QTest::newRow("map building") << int(MAP_CELL) << picture_path("house") << MapProjection::CELL_SIZE;
     QTest::newRow("tool button") << int(TOOL_BUTTON) << picture_path("house") << TOOL_ICON_PIXELS;
     QTest::newRow("start window logo") << int(START_WINDOW_LOGO) << picture_path("apartment") << LOGO_PIXELS;
 }
