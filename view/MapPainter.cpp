@@ -150,7 +150,9 @@ void MapPainter::draw_buildings(QPainter& painter, MapProjection::CellRange cons
                 continue;
             QRect const target = projection.cell_rect({x, y});
             QPixmap const* stretched =
-                walk == VISIBLE_CELLS ? scaled_icons.at_size(building->get_type(), target.size()) : nullptr;
+                walk == VISIBLE_CELLS ? scaled_icons.at_size(building->get_type(), target.size(),
+                                                             painter.device()->devicePixelRatioF())
+                                      : nullptr;
             if (stretched) {
                 painter.drawPixmap(target.topLeft(), *stretched);
             } else {

@@ -7,21 +7,25 @@ ScaledIcons::ScaledIcons(QPixmap const* icons)
 {
 }
 
-QPixmap const* ScaledIcons::at_size(int type, QSize size)
+QPixmap const* ScaledIcons::at_size(int type, QSize size, qreal pixel_ratio)
 {
     if (size.width() > MAX_KEPT_SIDE_PIXELS || size.height() > MAX_KEPT_SIDE_PIXELS || size.isEmpty())
         return nullptr;
     for (Stretched const& stretched : kept)
-        if (stretched.size == size)
+        if (stretched.size == size && stretched.pixel_ratio == pixel_ratio)
             return &stretched.images[type - 1];
 
     if (static_cast<int>(kept.size()) >= MAX_KEPT_SIZES)
         kept.clear();
     Stretched stretched;
     stretched.size = size;
+    stretched.pixel_ratio = pixel_ratio;
     for (int index = 0; index < TYPE_COUNT; ++index) {
         QPixmap& image = stretched.images[index];
-        image = QPixmap(size);
+        // Stretched straight to the screen's own pixels, as drawing the
+        // original does; a copy of the logical size would be enlarged again.
+        image = QPixmap(size * pixel_ratio);
+        image.setDevicePixelRatio(pixel_ratio);
         image.fill(Qt::transparent);
         // Drawn over full transparency, each pixel keeps exactly the colour
         // the stretching gives it, ready to be blended onto the map later.

@@ -19,7 +19,8 @@ public:
 
     // The image of a building type stretched to size, or null where that size
     // is too large to keep (then draw the original stretched instead).
-    QPixmap const* at_size(int type, QSize size);
+    // pixel_ratio: device pixels per pixel of the screen drawn on.
+    QPixmap const* at_size(int type, QSize size, qreal pixel_ratio);
 
 private:
     // Cells wider than this are few on screen; keeping their copies would cost
@@ -31,6 +32,7 @@ private:
 
     struct Stretched {
         QSize size;
+        qreal pixel_ratio;
         QPixmap images[TYPE_COUNT];
     };
 

@@ -44,7 +44,11 @@ void ButtonPanelStyle::drawPrimitive(PrimitiveElement element, QStyleOption cons
             panels.clear();
         // Drawn over full transparency, each pixel keeps exactly the colour
         // the base style gives it, ready to be blended onto the button later.
-        QImage panel(option->rect.size(), QImage::Format_ARGB32_Premultiplied);
+        // In the painter's own device pixels, so that on a high-density screen
+        // the copy is as fine as the panel the base style draws.
+        qreal const pixel_ratio = painter->device()->devicePixelRatioF();
+        QImage panel(option->rect.size() * pixel_ratio, QImage::Format_ARGB32_Premultiplied);
+        panel.setDevicePixelRatio(pixel_ratio);
         panel.fill(Qt::transparent);
         QPainter panel_painter(&panel);
         panel_painter.setRenderHints(painter->renderHints());

@@ -1,5 +1,6 @@
 #include "ApplicationIcon.h"
 #include "ButtonPanelStyle.h"
+#include "HighDensity.h"
 #include "InterfaceFont.h"
 #include "menuwindow.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char* argv[])
 {
+    enable_high_density_scaling();
     QApplication application(argc, argv);
     substitute_interface_font();
     install_interface_style();

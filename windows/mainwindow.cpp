@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "City.h"
+#include "HighDensity.h"
 #include "ImageResources.h"
 #include "PlayerMessage.h"
 #include "gamewidget.h"
@@ -49,6 +50,12 @@ MainWindow::MainWindow(City* city, QWidget* parent)
     // look as if it took the keyboard.
     for (QAbstractButton* button : findChildren<QAbstractButton*>())
         button->setFocusPolicy(Qt::NoFocus);
+
+    // The tool panel slides by hand, outside every layout, so no layout knows
+    // how tall it must be: without this the window could be made so low that
+    // it squeezes the tool buttons and cuts their texts. The top bar already
+    // keeps the window wide enough for its buttons and for the open panel.
+    ui->side_menu->setMinimumHeight(ui->side_menu_move->minimumSizeHint().height());
     connect(ui->btn_next, &QToolButton::clicked, this, &MainWindow::handleNextButtonClicked);
     connect(ui->btn_save_game, &QPushButton::clicked, this, &MainWindow::handleSaveButtonClicked);
 
@@ -98,10 +105,10 @@ void MainWindow::initialize_side_menu_buttons()
         entry.button->setText(entry.button->text() + QStringLiteral(" $") + QString::number(City::cost_of(entry.type)));
         // An icon is never drawn larger than its picture, and the building
         // pictures are half the buttons' icon size: enlarge them, keeping the
-        // pixel art's hard edges.
+        // pixel art's hard edges on every screen.
         QSize const icon_size = entry.button->iconSize();
         QPixmap const picture = entry.button->icon().pixmap(icon_size);
-        entry.button->setIcon(QIcon(picture.scaled(icon_size, Qt::KeepAspectRatio, Qt::FastTransformation)));
+        entry.button->setIcon(sharp_icon(picture, icon_size));
     }
 
     for (QToolButton* button : {ui->btn_clinic, ui->btn_hospital, ui->btn_silver, ui->btn_gold, ui->btn_house,

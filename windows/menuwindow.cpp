@@ -2,6 +2,7 @@
 #include "ui_menuwindow.h"
 
 #include "City.h"
+#include "HighDensity.h"
 #include "ImageResources.h"
 #include "PlayerMessage.h"
 #include "mainwindow.h"
@@ -33,8 +34,7 @@ MenuWindow::MenuWindow(QWidget* parent)
     ui->setupUi(this);
 
     QPixmap const logo = ui->label_logo->pixmap(Qt::ReturnByValue);
-    ui->label_logo->setPixmap(logo.scaled(logo.width() * LOGO_SCALE, logo.height() * LOGO_SCALE,
-                                          Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    ui->label_logo->setPixmap(sharp_pixmap(logo, logo.size() * LOGO_SCALE, devicePixelRatioF()));
 
     QPixmap const arrow(ARROW_IMAGE);
     ui->btn_increase_size->setIcon(QIcon(arrow));

@@ -1,9 +1,11 @@
 // The game's style copies the panels of push buttons instead of drawing them
 // every frame; a button must look exactly as the platform's style draws it,
-// in each of the colours and states the game gives it.
+// in each of the colours and states the game gives it, and on a high-density
+// screen too (a second run at 192 dpi).
 
 #include "ButtonPanelStyle.h"
 #include "City.h"
+#include "HighDensity.h"
 #include "InterfaceFont.h"
 #include "mainwindow.h"
 
@@ -19,6 +21,10 @@
 class TestButtonStyle : public QObject {
     Q_OBJECT
 
+public:
+    // The game's own scaling, so that the run at 192 dpi scales like the game.
+    static void initMain() { enable_high_density_scaling(); }
+
 private slots:
     void initTestCase();
     void buttonsLookAsThePlatformDrawsThem_data();
@@ -32,9 +38,11 @@ namespace {
 
 constexpr int GRID_SIZE = 10;
 
+// In the device pixels of the widget's screen.
 QImage rendered(QWidget& widget)
 {
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(widget.size() * widget.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(widget.devicePixelRatioF());
     image.fill(Qt::magenta);  // any colour: both renderings start from the same
     widget.render(&image);
     return image;
@@ -46,6 +54,9 @@ void TestButtonStyle::initTestCase()
 {
     substitute_interface_font();
     platform_style = QApplication::style()->objectName();
+    // Each run gives the screen its density in QT_FONT_DPI; 96 dpi is the
+    // plain one.
+    QCOMPARE(qApp->devicePixelRatio(), qEnvironmentVariableIntValue("QT_FONT_DPI") / 96.0);
 }
 
 void TestButtonStyle::buttonsLookAsThePlatformDrawsThem_data()
