@@ -1,5 +1,6 @@
 #include "Apartment.h"
 
+#include "BuildingCatalogue.h"
 #include "InformationTexts.h"
 
 namespace {
@@ -18,7 +19,7 @@ Apartment::Apartment(City& city, int population)
 
 Building::Type Apartment::get_type() const { return APARTMENT; }
 
-int Apartment::get_cost() const { return 300; }
+int Apartment::get_cost() const { return building_catalogue::of(get_type()).cost; }
 
 int Apartment::get_max_population() const
 {

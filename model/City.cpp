@@ -1,21 +1,16 @@
 #include "City.h"
 
-#include "Apartment.h"
-#include "Clinic.h"
-#include "GoldMine.h"
-#include "Hospital.h"
-#include "House.h"
+#include "BuildingCatalogue.h"
 #include "Saturating.h"
-#include "SilverMine.h"
 
 #include <cstdint>
 
 namespace {
 
-// Building costs by type number; index 0 is unused because types start at 1.
-constexpr int COSTS[] = {0, 50, 500, 50, 400, 50, 300};
+bool is_building_type(int type) { return building_catalogue::find(type) != nullptr; }
 
-bool is_building_type(int type) { return type >= Building::CLINIC && type <= Building::APARTMENT; }
+static_assert(building_catalogue::LARGEST_ALIGNMENT <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+              "the room a building is made in comes from plain operator new");
 
 } // namespace
 
@@ -126,7 +121,8 @@ int City::get_population_growth_rate() const { return current_figures().populati
 
 int City::cost_of(Building::Type type)
 {
-    return is_building_type(type) ? COSTS[type] : 0;
+    BuildingKind const* kind = building_catalogue::find(type);
+    return kind ? kind->cost : 0;
 }
 
 bool City::can_construct(Building::Type type) const
@@ -136,15 +132,12 @@ bool City::can_construct(Building::Type type) const
 
 Building* City::create_building(Building::Type type, int population)
 {
-    switch (type) {
-    case Building::CLINIC: return new Clinic(*this);
-    case Building::HOSPITAL: return new Hospital(*this);
-    case Building::SILVER_MINE: return new SilverMine(*this);
-    case Building::GOLD_MINE: return new GoldMine(*this);
-    case Building::HOUSE: return new House(*this, population);
-    case Building::APARTMENT: return new Apartment(*this, population);
-    }
-    return nullptr;
+    BuildingKind const* kind = building_catalogue::find(type);
+    if (kind == nullptr)
+        return nullptr;
+    // Room of exactly the building's size, which is what deleting it hands
+    // back.
+    return kind->construct(::operator new(kind->size), *this, population);
 }
 
 bool City::construct_at(Building::Type type, Coordinates const& c)

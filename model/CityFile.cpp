@@ -2,6 +2,7 @@
 
 #include "City.h"
 
+#include "BuildingCatalogue.h"
 #include "FileReplacement.h"
 #include "IntegerScanner.h"
 
@@ -101,17 +102,20 @@ void City::read_stream(std::istream& in)
             int type = 0;
             IntegerScanner::Result const result = scanner.next(type);
             readable = can_go_on(result);
-            if (result != IntegerScanner::Result::VALUE || type < 0 || type > Building::APARTMENT)
+            if (result != IntegerScanner::Result::VALUE)
+                continue;
+            BuildingKind const* kind = building_catalogue::with_file_number(type);
+            if (kind == nullptr && type != EMPTY_CELL)
                 continue;
             int population = 0;
-            if (type == Building::HOUSE || type == Building::APARTMENT) {
+            if (kind != nullptr && kind->category == Building::RESIDENTIAL) {
                 IntegerScanner::Result const read = scanner.next(population);
                 readable = can_go_on(read);
                 if (read != IntegerScanner::Result::VALUE)
                     continue;
             }
-            if (type != EMPTY_CELL)
-                cell({x, y}) = create_building(static_cast<Building::Type>(type), population);
+            if (kind != nullptr)
+                cell({x, y}) = create_building(kind->type, population);
             ++cells_read;
         }
     }
@@ -139,8 +143,9 @@ bool City::save(std::string const& path) const
     for (int x = 0; x < grid_size; ++x) {
         for (int y = 0; y < grid_size; ++y) {
             Building const* building = get_at({x, y});
-            append_number(text, building ? building->get_type() : EMPTY_CELL);
-            if (building && building->get_category() == Building::RESIDENTIAL) {
+            BuildingKind const* kind = building ? &building_catalogue::of(building->get_type()) : nullptr;
+            append_number(text, kind ? kind->file_number : EMPTY_CELL);
+            if (kind && kind->category == Building::RESIDENTIAL) {
                 text += ' ';
                 append_number(text, building->get_population());
             }

@@ -1,5 +1,6 @@
 #include "Clinic.h"
 
+#include "BuildingCatalogue.h"
 #include "InformationTexts.h"
 
 Clinic::Clinic(City& city)
@@ -9,7 +10,7 @@ Clinic::Clinic(City& city)
 
 Building::Type Clinic::get_type() const { return CLINIC; }
 
-int Clinic::get_cost() const { return 50; }
+int Clinic::get_cost() const { return building_catalogue::of(get_type()).cost; }
 
 int Clinic::get_population_growth_rate_contribution() const
 {

@@ -1,5 +1,6 @@
 #include "GoldMine.h"
 
+#include "BuildingCatalogue.h"
 #include "InformationTexts.h"
 #include "Saturating.h"
 
@@ -10,7 +11,7 @@ GoldMine::GoldMine(City& city)
 
 Building::Type GoldMine::get_type() const { return GOLD_MINE; }
 
-int GoldMine::get_cost() const { return 400; }
+int GoldMine::get_cost() const { return building_catalogue::of(get_type()).cost; }
 
 int GoldMine::revenue_for_city_population(int city_population) const
 {

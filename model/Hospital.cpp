@@ -1,5 +1,6 @@
 #include "Hospital.h"
 
+#include "BuildingCatalogue.h"
 #include "InformationTexts.h"
 
 Hospital::Hospital(City& city)
@@ -9,7 +10,7 @@ Hospital::Hospital(City& city)
 
 Building::Type Hospital::get_type() const { return HOSPITAL; }
 
-int Hospital::get_cost() const { return 500; }
+int Hospital::get_cost() const { return building_catalogue::of(get_type()).cost; }
 
 int Hospital::get_population_growth_rate_contribution() const
 {

@@ -1,5 +1,6 @@
 #include "House.h"
 
+#include "BuildingCatalogue.h"
 #include "InformationTexts.h"
 
 namespace {
@@ -18,7 +19,7 @@ House::House(City& city, int population)
 
 Building::Type House::get_type() const { return HOUSE; }
 
-int House::get_cost() const { return 50; }
+int House::get_cost() const { return building_catalogue::of(get_type()).cost; }
 
 int House::get_max_population() const
 {

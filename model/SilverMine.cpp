@@ -1,5 +1,6 @@
 #include "SilverMine.h"
 
+#include "BuildingCatalogue.h"
 #include "InformationTexts.h"
 #include "Saturating.h"
 
@@ -10,7 +11,7 @@ SilverMine::SilverMine(City& city)
 
 Building::Type SilverMine::get_type() const { return SILVER_MINE; }
 
-int SilverMine::get_cost() const { return 50; }
+int SilverMine::get_cost() const { return building_catalogue::of(get_type()).cost; }
 
 int SilverMine::revenue_for_city_population(int city_population) const
 {

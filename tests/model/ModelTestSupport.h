@@ -78,13 +78,11 @@ inline std::string read_file(std::string const& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// A city read from the given file text, through a file in a scratch folder.
+// A city read from the given file text.
 inline std::unique_ptr<City> city_from_text(std::string const& text)
 {
-    ScratchFolder const folder;
-    std::string const path = folder.path_of("city.txt");
-    write_file(path, text);
-    return std::make_unique<City>(path);
+    std::istringstream in(text);
+    return std::make_unique<City>(in);
 }
 
 // The text of a random city file: every cell type including empty, populations

@@ -73,6 +73,8 @@ private slots:
     void mineRevenue_data();
     void mineRevenue();
     void neighbourSlots();
+    void eachKindBuiltAndSaved_data();
+    void eachKindBuiltAndSaved();
 };
 
 void TestBuildings::maxPopulation_data()
@@ -247,6 +249,51 @@ void TestBuildings::neighbourSlots()
     house->deregister_neighboring_building(apartment);
     house->increase_population(0);
     QCOMPARE(house->get_population(), 50);
+}
+
+void TestBuildings::eachKindBuiltAndSaved_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("cost");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("cell_line");
+
+    QTest::newRow("clinic") << int(Building::CLINIC) << 50 << int(Building::HEALTH) << "1";
+    QTest::newRow("hospital") << int(Building::HOSPITAL) << 500 << int(Building::HEALTH) << "2";
+    QTest::newRow("silver mine") << int(Building::SILVER_MINE) << 50 << int(Building::REVENUE) << "3";
+    QTest::newRow("gold mine") << int(Building::GOLD_MINE) << 400 << int(Building::REVENUE) << "4";
+    QTest::newRow("house") << int(Building::HOUSE) << 50 << int(Building::RESIDENTIAL) << "5 0";
+    QTest::newRow("apartment") << int(Building::APARTMENT) << 300 << int(Building::RESIDENTIAL)
+                               << "6 0";
+}
+
+// Each type is built as its own class, costs its price in the budget and as
+// its get_cost, is refused one short of it, and is saved under its number.
+void TestBuildings::eachKindBuiltAndSaved()
+{
+    QFETCH(int, type);
+    QFETCH(int, cost);
+    QFETCH(int, category);
+    QFETCH(QString, cell_line);
+    auto const kind = static_cast<Building::Type>(type);
+
+    auto short_of_it = city_from_text("1\n" + std::to_string(cost - 1) + "\n1\n0\n");
+    QVERIFY(!short_of_it->can_construct(kind));
+    QVERIFY(!short_of_it->construct_at(kind, {0, 0}));
+
+    auto city = city_from_text("1\n" + std::to_string(cost) + "\n1\n0\n");
+    QVERIFY(city->can_construct(kind));
+    QVERIFY(city->construct_at(kind, {0, 0}));
+    Building const* built = city->get_at({0, 0});
+    QCOMPARE(int(built->get_type()), type);
+    QCOMPARE(int(built->get_category()), category);
+    QCOMPARE(built->get_cost(), cost);
+    QCOMPARE(city->get_budget(), 0);
+
+    ScratchFolder const folder;
+    std::string const path = folder.path_of("city.txt");
+    QVERIFY(city->save(path));
+    QCOMPARE(QString::fromStdString(read_file(path)), "1\n0\n1\n" + cell_line + "\n");
 }
 
 QTEST_APPLESS_MAIN(TestBuildings)
