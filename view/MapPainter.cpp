@@ -59,12 +59,12 @@ std::optional<int> link_kind(Building const& first, Building const& second)
 
 bool is_building_tool(MainWindow::SideMenuButton tool)
 {
-    return tool >= MainWindow::CLINIC && tool <= MainWindow::APARTMENT;
+    return building_catalogue::find(tool) != nullptr;
 }
 
 }  // namespace
 
-MapPainter::MapPainter(City const& city, QPixmap const* icons, ScaledIcons& scaled_icons,
+MapPainter::MapPainter(City const& city, building_pictures::Images const& icons, ScaledIcons& scaled_icons,
                        MapProjection const& projection, MainWindow::OverlayButton overlay,
                        MainWindow::SideMenuButton tool, City::Coordinates hover_cell, int tick_count)
     : city(city)
@@ -101,7 +101,7 @@ void MapPainter::paint(QPainter& painter, Walk walk) const
     draw_statistics(painter);
 }
 
-QPixmap const& MapPainter::icon_of(int type) const { return icons[type - 1]; }
+QPixmap const& MapPainter::icon_of(int type) const { return icons[building_pictures::index_of(type)]; }
 
 void MapPainter::draw_category_fills(QPainter& painter, MapProjection::CellRange const& cells) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "City.h"
+#include "BuildingPictures.h"
 #include "MapProjection.h"
 #include "mainwindow.h"
 
@@ -22,9 +23,9 @@ class MapPainter {
 public:
     enum Walk { VISIBLE_CELLS, WHOLE_GRID };
 
-    // icons: the six building images, indexed by Building::Type - 1;
+    // icons: the building images;
     // scaled_icons: ready-stretched copies of them, used by the visible walk.
-    MapPainter(City const& city, QPixmap const* icons, ScaledIcons& scaled_icons,
+    MapPainter(City const& city, building_pictures::Images const& icons, ScaledIcons& scaled_icons,
                MapProjection const& projection, MainWindow::OverlayButton overlay,
                MainWindow::SideMenuButton tool, City::Coordinates hover_cell, int tick_count);
 
@@ -44,7 +45,7 @@ private:
     static void draw_straight_line(QPainter& painter, QPoint from, QPoint to, bool as_fill);
 
     City const& city;
-    QPixmap const* icons;
+    building_pictures::Images const& icons;
     ScaledIcons& scaled_icons;
     MapProjection projection;
     MainWindow::OverlayButton overlay;

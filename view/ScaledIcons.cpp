@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-ScaledIcons::ScaledIcons(QPixmap const* icons)
+ScaledIcons::ScaledIcons(building_pictures::Images const* icons)
     : icons(icons)
 {
 }
@@ -13,15 +13,16 @@ QPixmap const* ScaledIcons::at_size(int type, QSize size, qreal pixel_ratio)
         return nullptr;
     for (Stretched const& stretched : kept)
         if (stretched.size == size && stretched.pixel_ratio == pixel_ratio)
-            return &stretched.images[type - 1];
+            return &stretched.images[building_pictures::index_of(type)];
 
     if (static_cast<int>(kept.size()) >= MAX_KEPT_SIZES)
         kept.clear();
     Stretched stretched;
     stretched.size = size;
     stretched.pixel_ratio = pixel_ratio;
-    for (int index = 0; index < TYPE_COUNT; ++index) {
+    for (std::size_t index = 0; index < stretched.images.size(); ++index) {
         QPixmap& image = stretched.images[index];
+        QPixmap const& original = (*icons)[index];
         // Stretched straight to the screen's own pixels, as drawing the
         // original does; a copy of the logical size would be enlarged again.
         image = QPixmap(size * pixel_ratio);
@@ -30,8 +31,8 @@ QPixmap const* ScaledIcons::at_size(int type, QSize size, qreal pixel_ratio)
         // Drawn over full transparency, each pixel keeps exactly the colour
         // the stretching gives it, ready to be blended onto the map later.
         QPainter painter(&image);
-        painter.drawPixmap(QRect(QPoint(0, 0), size), icons[index], icons[index].rect());
+        painter.drawPixmap(QRect(QPoint(0, 0), size), original, original.rect());
     }
     kept.push_back(stretched);
-    return &kept.back().images[type - 1];
+    return &kept.back().images[building_pictures::index_of(type)];
 }

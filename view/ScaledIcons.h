@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BuildingPictures.h"
+
 #include <QPixmap>
 #include <QSize>
 
@@ -12,10 +14,8 @@
 // frame drawn from it has the same pixels.
 class ScaledIcons {
 public:
-    static constexpr int TYPE_COUNT = 6;
-
-    // icons: the six building images, indexed by Building::Type - 1; not owned.
-    explicit ScaledIcons(QPixmap const* icons);
+    // icons: the building images; not owned, and must outlive this.
+    explicit ScaledIcons(building_pictures::Images const* icons);
 
     // The image of a building type stretched to size, or null where that size
     // is too large to keep (then draw the original stretched instead).
@@ -33,9 +33,9 @@ private:
     struct Stretched {
         QSize size;
         qreal pixel_ratio;
-        QPixmap images[TYPE_COUNT];
+        building_pictures::Images images;
     };
 
-    QPixmap const* icons;
+    building_pictures::Images const* icons;
     std::vector<Stretched> kept;
 };

@@ -1,6 +1,5 @@
 #include "gamewidget.h"
 
-#include "ImageResources.h"
 #include "MapPainter.h"
 #include "mainwindow.h"
 
@@ -16,13 +15,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int BUILDING_TYPE_COUNT = 6;
-char const* const ICON_PATHS[BUILDING_TYPE_COUNT] = {
-    ":/resources/images/clinic.png",      ":/resources/images/hospital.png",
-    ":/resources/images/silver_mine.png", ":/resources/images/gold_mine.png",
-    ":/resources/images/house.png",       ":/resources/images/apartment.png",
-};
 
 // A held camera key moves the view this far on screen per tick, at any zoom.
 constexpr float CAMERA_STEP_PIXELS_PER_TICK = 15.0f;
@@ -68,16 +60,13 @@ GameWidget::GameWidget(QWidget* parent)
 GameWidget::~GameWidget()
 {
     qApp->removeEventFilter(this);
-    delete[] icons;
 }
 
 void GameWidget::load_icons()
 {
-    register_image_resources();
-    icons = new QPixmap[BUILDING_TYPE_COUNT];
-    for (int index = 0; index < BUILDING_TYPE_COUNT; ++index)
-        icons[index] = QPixmap(QString::fromLatin1(ICON_PATHS[index]));
-    scaled_icons = ScaledIcons(icons);
+    icons = building_pictures::load();
+    // Copies stretched from the pictures loaded before are stale.
+    scaled_icons = ScaledIcons(&icons);
 }
 
 void GameWidget::loop()

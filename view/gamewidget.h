@@ -2,6 +2,7 @@
 
 #include "City.h"
 #include "MapProjection.h"
+#include "BuildingPictures.h"
 #include "ScaledIcons.h"
 
 #include <QWidget>
@@ -76,9 +77,9 @@ private:
     bool right_pressed = false;
     int tick_count = 0;
     City::Coordinates hover_cell = {-1, -1};
-    QPixmap* icons = nullptr;
+    building_pictures::Images icons;
     // Filled as frames are drawn; a cache, so drawing stays a const affair.
-    mutable ScaledIcons scaled_icons{nullptr};
+    mutable ScaledIcons scaled_icons{&icons};
 };
 
 // Sets the painter's pen to the colour of a neighbour link kind (-1 red,

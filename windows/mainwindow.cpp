@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "BuildingCatalogue.h"
 #include "City.h"
 #include "HighDensity.h"
 #include "ImageResources.h"
@@ -8,6 +9,7 @@
 #include "gamewidget.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
 #include <QTimer>
@@ -29,13 +31,30 @@ constexpr int SIDE_MENU_STEP_PX = 10;
 // than the later ones, which start from SIDE_MENU_WIDTH_PX.
 constexpr int SIDE_MENU_FIRST_X_PX = 303;
 
+// Every button of the group released but the one whose id is `selected`.
+void show_selection(QButtonGroup const& group, int selected)
+{
+    for (QAbstractButton* button : group.buttons())
+        button->setStyleSheet(group.id(button) == selected ? MainWindow::BTN_SELECTED_STYLE
+                                                           : MainWindow::BTN_RELEASED_STYLE);
+}
+
+// The catalogue row of the building a tool button places, known by the name
+// on the button; null for the other tools.
+BuildingKind const* kind_on_button(QAbstractButton const& button)
+{
+    for (BuildingKind const& kind : building_catalogue::KINDS)
+        if (button.text() == MainWindow::tr(kind.name))
+            return &kind;
+    return nullptr;
+}
+
 } // namespace
 
 MainWindow::MainWindow(City* city, QWidget* parent)
     : QMainWindow(parent)
-    , ui(new Ui_MainWindow)
+    , ui(std::make_unique<Ui_MainWindow>())
     , city(city)
-    , timer(nullptr)
     , selected_side_menu_button(NAVIGATE)
     , selected_overlay_button(NORMAL)
     , side_menu_status(HIDDEN)
@@ -69,85 +88,58 @@ MainWindow::MainWindow(City* city, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    delete ui;
+    // No tick may reach the map view once the city is gone.
     timer->stop();
-    delete timer;
-    // The city goes before the map view, which is deleted with the child
-    // widgets afterwards and so must not touch it on its way out.
-    delete city;
 }
 
 void MainWindow::initialize_overlay_buttons()
 {
-    ui->btn_overlay_normal->setStyleSheet(BTN_SELECTED_STYLE);
-    ui->btn_overlay_type->setStyleSheet(BTN_RELEASED_STYLE);
-    ui->btn_overlay_neighbor->setStyleSheet(BTN_RELEASED_STYLE);
-    connect(ui->btn_overlay_normal, &QPushButton::clicked, this, &MainWindow::handleNormalClicked);
-    connect(ui->btn_overlay_type, &QPushButton::clicked, this, &MainWindow::handleTypeClicked);
-    connect(ui->btn_overlay_neighbor, &QPushButton::clicked, this, &MainWindow::handleNeighborClicked);
+    overlay_buttons = new QButtonGroup(this);
+    overlay_buttons->addButton(ui->btn_overlay_normal, NORMAL);
+    overlay_buttons->addButton(ui->btn_overlay_type, TYPE);
+    overlay_buttons->addButton(ui->btn_overlay_neighbor, NEIGHBOR);
+    show_selection(*overlay_buttons, selected_overlay_button);
+    connect(overlay_buttons, &QButtonGroup::idClicked, this, &MainWindow::handleOverlayButtonClicked);
 }
 
 void MainWindow::initialize_side_menu_buttons()
 {
-    struct PricedButton {
-        QToolButton* button;
-        Building::Type type;
-    };
-    PricedButton const priced[] = {
-        {ui->btn_clinic, Building::CLINIC},
-        {ui->btn_hospital, Building::HOSPITAL},
-        {ui->btn_silver, Building::SILVER_MINE},
-        {ui->btn_gold, Building::GOLD_MINE},
-        {ui->btn_house, Building::HOUSE},
-        {ui->btn_apartment, Building::APARTMENT},
-    };
-    for (PricedButton const& entry : priced) {
-        entry.button->setText(entry.button->text() + QStringLiteral(" $") + QString::number(City::cost_of(entry.type)));
+    tool_buttons = new QButtonGroup(this);
+    // A building's tool is its catalogue type, and its button shows its price.
+    for (QToolButton* button : ui->side_menu_innermost->findChildren<QToolButton*>()) {
+        BuildingKind const* kind = kind_on_button(*button);
+        if (kind == nullptr)
+            continue;
+        tool_buttons->addButton(button, kind->type);
+        button->setText(button->text() + QStringLiteral(" $") + QString::number(kind->cost));
         // An icon is never drawn larger than its picture, and the building
         // pictures are half the buttons' icon size: enlarge them, keeping the
         // pixel art's hard edges on every screen.
-        QSize const icon_size = entry.button->iconSize();
-        QPixmap const picture = entry.button->icon().pixmap(icon_size);
-        entry.button->setIcon(sharp_icon(picture, icon_size));
+        QSize const icon_size = button->iconSize();
+        QPixmap const picture = button->icon().pixmap(icon_size);
+        button->setIcon(sharp_icon(picture, icon_size));
     }
-
-    for (QToolButton* button : {ui->btn_clinic, ui->btn_hospital, ui->btn_silver, ui->btn_gold, ui->btn_house,
-                                ui->btn_apartment, ui->btn_destruct})
-        button->setStyleSheet(BTN_RELEASED_STYLE);
-    ui->btn_navigate->setStyleSheet(BTN_SELECTED_STYLE);
-
-    connect(ui->btn_clinic, &QToolButton::clicked, this, &MainWindow::handleClinicClicked);
-    connect(ui->btn_hospital, &QToolButton::clicked, this, &MainWindow::handleHospitalClicked);
-    connect(ui->btn_silver, &QToolButton::clicked, this, &MainWindow::handleSilverMineClicked);
-    connect(ui->btn_gold, &QToolButton::clicked, this, &MainWindow::handleGoldMineClicked);
-    connect(ui->btn_house, &QToolButton::clicked, this, &MainWindow::handleHouseClicked);
-    connect(ui->btn_apartment, &QToolButton::clicked, this, &MainWindow::handleApartmentClicked);
-    connect(ui->btn_destruct, &QToolButton::clicked, this, &MainWindow::handleDestructClicked);
-    connect(ui->btn_navigate, &QToolButton::clicked, this, &MainWindow::handleNavigateClicked);
+    Q_ASSERT(tool_buttons->buttons().size() == int(building_catalogue::KINDS.size()));
+    tool_buttons->addButton(ui->btn_destruct, DESTRUCT);
+    tool_buttons->addButton(ui->btn_navigate, NAVIGATE);
+    show_selection(*tool_buttons, selected_side_menu_button);
+    connect(tool_buttons, &QButtonGroup::idClicked, this, &MainWindow::handleSideMenuButtonClicked);
 }
 
 void MainWindow::on_side_menu_button_clicked(SideMenuButton button)
 {
     selected_side_menu_button = button;
-    bool const names_building = button != DESTRUCT && button != NAVIGATE;
-    // The tool numbers 1 to 6 are the building types.
-    if (names_building && !city->can_construct(static_cast<Building::Type>(button)))
+    // The building tools carry their building's type.
+    BuildingKind const* kind = building_catalogue::find(button);
+    if (kind != nullptr && !city->can_construct(kind->type))
         selected_side_menu_button = NAVIGATE;
-
-    QToolButton* const tool_buttons[] = {ui->btn_clinic, ui->btn_hospital, ui->btn_silver, ui->btn_gold,
-                                         ui->btn_house, ui->btn_apartment, ui->btn_destruct, ui->btn_navigate};
-    for (QToolButton* tool_button : tool_buttons)
-        tool_button->setStyleSheet(BTN_RELEASED_STYLE);
-    tool_buttons[selected_side_menu_button - CLINIC]->setStyleSheet(BTN_SELECTED_STYLE);
+    show_selection(*tool_buttons, selected_side_menu_button);
 }
 
 void MainWindow::on_overlay_button_clicked(OverlayButton button)
 {
     selected_overlay_button = button;
-    QPushButton* const overlay_buttons[] = {ui->btn_overlay_normal, ui->btn_overlay_type, ui->btn_overlay_neighbor};
-    for (QPushButton* overlay_button : overlay_buttons)
-        overlay_button->setStyleSheet(BTN_RELEASED_STYLE);
-    overlay_buttons[selected_overlay_button - NORMAL]->setStyleSheet(BTN_SELECTED_STYLE);
+    show_selection(*overlay_buttons, selected_overlay_button);
 }
 
 void MainWindow::main_loop()
@@ -193,14 +185,6 @@ void MainWindow::report_failed_save(QString const& path)
         ->show();
 }
 
-void MainWindow::handleClinicClicked() { on_side_menu_button_clicked(CLINIC); }
-void MainWindow::handleHospitalClicked() { on_side_menu_button_clicked(HOSPITAL); }
-void MainWindow::handleSilverMineClicked() { on_side_menu_button_clicked(SILVER_MINE); }
-void MainWindow::handleGoldMineClicked() { on_side_menu_button_clicked(GOLD_MINE); }
-void MainWindow::handleHouseClicked() { on_side_menu_button_clicked(HOUSE); }
-void MainWindow::handleApartmentClicked() { on_side_menu_button_clicked(APARTMENT); }
-void MainWindow::handleDestructClicked() { on_side_menu_button_clicked(DESTRUCT); }
-void MainWindow::handleNavigateClicked() { on_side_menu_button_clicked(NAVIGATE); }
-void MainWindow::handleNormalClicked() { on_overlay_button_clicked(NORMAL); }
-void MainWindow::handleTypeClicked() { on_overlay_button_clicked(TYPE); }
-void MainWindow::handleNeighborClicked() { on_overlay_button_clicked(NEIGHBOR); }
+void MainWindow::handleSideMenuButtonClicked(int id) { on_side_menu_button_clicked(SideMenuButton(id)); }
+
+void MainWindow::handleOverlayButtonClicked(int id) { on_overlay_button_clicked(OverlayButton(id)); }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Building.h"
+#include "City.h"
 
 #include <QMainWindow>
 #include <QString>
 
-class City;
+#include <memory>
+
+class QButtonGroup;
 class QTimer;
 class Ui_MainWindow;
 
@@ -53,7 +56,7 @@ public:
     MainWindow(MainWindow const&) = delete;
     MainWindow& operator=(MainWindow const&) = delete;
 
-    City* get_city() const { return city; }
+    City* get_city() const { return city.get(); }
     SideMenuButton get_selected_side_menu_button() const { return selected_side_menu_button; }
     OverlayButton get_selected_overlay_button() const { return selected_overlay_button; }
     SideMenuStatus get_side_menu_status() const { return side_menu_status; }
@@ -71,24 +74,24 @@ private:
 
     void handleNextButtonClicked();
     void handleSaveButtonClicked();
-    void handleClinicClicked();
-    void handleHospitalClicked();
-    void handleSilverMineClicked();
-    void handleGoldMineClicked();
-    void handleHouseClicked();
-    void handleApartmentClicked();
-    void handleDestructClicked();
-    void handleNavigateClicked();
-    void handleNormalClicked();
-    void handleTypeClicked();
-    void handleNeighborClicked();
+    // The clicks of the tool and the overlay buttons; each button's id in
+    // its group is the tool or overlay it selects.
+    void handleSideMenuButtonClicked(int id);
+    void handleOverlayButtonClicked(int id);
 
     // Tells the player, without stopping the game, that nothing was written.
     void report_failed_save(QString const& path);
 
-    Ui_MainWindow* ui;
-    City* city;
-    QTimer* timer;
+    // The form holds pointers only; the widgets are this window's children.
+    std::unique_ptr<Ui_MainWindow> ui;
+    // Members die before the QMainWindow base deletes the child widgets, so
+    // the city is gone before the map view, which therefore must not touch it
+    // on its way out.
+    std::unique_ptr<City> city;
+    // Children of the window, deleted with it.
+    QTimer* timer = nullptr;
+    QButtonGroup* tool_buttons = nullptr;
+    QButtonGroup* overlay_buttons = nullptr;
     SideMenuButton selected_side_menu_button;
     OverlayButton selected_overlay_button;
     SideMenuStatus side_menu_status;
