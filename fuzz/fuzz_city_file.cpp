@@ -1,8 +1,8 @@
-// Feeds arbitrary bytes to the city file reader, saves the city it got, reads
-// the save back and checks that nothing was lost on the way: the two cities
-// are equal, their links mirror the grid, a second save is byte for byte the
-// first, and a turn on the city matches its plain definition, all without
-// undefined behaviour.
+// Feeds arbitrary bytes to the city file reader, takes the text a save of the
+// city it got would write, reads that back and checks that nothing was lost on
+// the way: the two cities are equal, their links mirror the grid, a second
+// save is byte for byte the first, and a turn on the city matches its plain
+// definition, all without undefined behaviour.
 // Any mismatch aborts, which libFuzzer reports as a crash with the input.
 
 #include "City.h"
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -22,13 +23,6 @@ namespace {
 // input make such a grid almost wholly of empty cells that run the same code,
 // and saving a million of them would slow the fuzzer many times over.
 constexpr int ROUND_TRIP_MAX_GRID_SIZE = 64;
-
-// One scratch folder for the whole run, with a fresh name per fuzzing process.
-model_test::ScratchFolder const& scratch()
-{
-    static model_test::ScratchFolder const instance;
-    return instance;
-}
 
 [[noreturn]] void fail(char const* what, std::string const& detail = {})
 {
@@ -89,26 +83,22 @@ void play_one_turn(City& city, City& twin)
 
 } // namespace
 
+// Everything stays in memory: the reader takes a stream and the text the save
+// writes is had without the disk, whose synced writes would hold the fuzzer
+// to a few hundred inputs a second.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    std::string const input = scratch().path_of("input.txt");
-    std::string const saved = scratch().path_of("saved.txt");
-    std::string const saved_again = scratch().path_of("saved-again.txt");
-    if (!model_test::write_file(input, {reinterpret_cast<char const*>(data), size}))
-        fail("could not write the input file");
-
+    std::istringstream input(std::string(reinterpret_cast<char const*>(data), size));
     City read(input);
     check_links(read, "links of the city read");
     if (read.get_grid_size() > ROUND_TRIP_MAX_GRID_SIZE)
         return 0;
-    if (!read.save(saved))
-        fail("save of the city read returned false");
-    City reread(saved);
+    std::string const saved = read.file_text();
+    std::istringstream saved_input(saved);
+    City reread(saved_input);
     check_links(reread, "links of the city read back");
     check_equal(read, reread);
-    if (!reread.save(saved_again))
-        fail("second save returned false");
-    if (model_test::read_file(saved) != model_test::read_file(saved_again))
+    if (reread.file_text() != saved)
         fail("a saved city saves to a different file");
 
     play_one_turn(reread, read);

@@ -66,6 +66,8 @@ public:
     // when it could not be written, synced or put in place completely (see
     // file_replacement::replace for what the path then holds).
     bool save(std::string const& path) const;
+    // The text of the city file that save writes.
+    std::string file_text() const;
 
     static int cost_of(Building::Type type);
 

@@ -131,7 +131,7 @@ void City::read_stream(std::istream& in)
                         building->register_neighboring_building(neighbor);
 }
 
-bool City::save(std::string const& path) const
+std::string City::file_text() const
 {
     std::string text;
     append_number(text, grid_size);
@@ -153,5 +153,7 @@ bool City::save(std::string const& path) const
         }
     }
 
-    return file_replacement::replace(path, text);
+    return text;
 }
+
+bool City::save(std::string const& path) const { return file_replacement::replace(path, file_text()); }

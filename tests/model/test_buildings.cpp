@@ -294,6 +294,7 @@ void TestBuildings::eachKindBuiltAndSaved()
     std::string const path = folder.path_of("city.txt");
     QVERIFY(city->save(path));
     QCOMPARE(QString::fromStdString(read_file(path)), "1\n0\n1\n" + cell_line + "\n");
+    QCOMPARE(city->file_text(), read_file(path));
 }
 
 QTEST_APPLESS_MAIN(TestBuildings)
