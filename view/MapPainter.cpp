@@ -1,7 +1,7 @@
 #include "MapPainter.h"
 
 #include "ScaledIcons.h"
-#include "gamewidget.h"
+#include "GameWidget.h"
 
 #include <QFont>
 #include <QPainter>

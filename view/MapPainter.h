@@ -3,7 +3,7 @@
 #include "City.h"
 #include "BuildingPictures.h"
 #include "MapProjection.h"
-#include "mainwindow.h"
+#include "MainWindow.h"
 
 class ScaledIcons;
 

@@ -2,7 +2,7 @@
 #include "ButtonPanelStyle.h"
 #include "HighDensity.h"
 #include "InterfaceFont.h"
-#include "menuwindow.h"
+#include "MenuWindow.h"
 
 #include <QApplication>
 

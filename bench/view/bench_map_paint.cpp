@@ -6,8 +6,8 @@
 #include "ButtonPanelStyle.h"
 #include "City.h"
 #include "InterfaceFont.h"
-#include "gamewidget.h"
-#include "mainwindow.h"
+#include "GameWidget.h"
+#include "MainWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 // QUILLMERE_LIFETIME_WINDOWS sets how many windows to open.
 
 #include "InterfaceFont.h"
-#include "gamewidget.h"
-#include "mainwindow.h"
+#include "GameWidget.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -11,8 +11,8 @@
 #include "CityInvariants.h"
 #include "InterfaceFont.h"
 #include "ModelTestSupport.h"
-#include "gamewidget.h"
-#include "mainwindow.h"
+#include "GameWidget.h"
+#include "MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

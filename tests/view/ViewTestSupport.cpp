@@ -1,7 +1,7 @@
 #include "ViewTestSupport.h"
 
-#include "gamewidget.h"
-#include "mainwindow.h"
+#include "GameWidget.h"
+#include "MainWindow.h"
 
 #include <QPainter>
 #include <QTest>

@@ -4,8 +4,8 @@
 // strokes every line in full and stretches every image as it draws it.
 
 #include "ViewTestSupport.h"
-#include "gamewidget.h"
-#include "mainwindow.h"
+#include "GameWidget.h"
+#include "MainWindow.h"
 
 #include <QMouseEvent>
 #include <QTest>

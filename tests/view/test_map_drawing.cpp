@@ -2,8 +2,8 @@
 // from the projection.
 
 #include "ViewTestSupport.h"
-#include "gamewidget.h"
-#include "mainwindow.h"
+#include "GameWidget.h"
+#include "MainWindow.h"
 
 #include <QMouseEvent>
 #include <QTest>

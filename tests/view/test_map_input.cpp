@@ -2,8 +2,8 @@
 // at the grid's edges, the side-menu requests and the click actions.
 
 #include "ViewTestSupport.h"
-#include "gamewidget.h"
-#include "mainwindow.h"
+#include "GameWidget.h"
+#include "MainWindow.h"
 
 #include <QMessageBox>
 #include <QTest>

@@ -7,8 +7,8 @@
 // them, since events sent straight to a widget would pass any grab by.
 
 #include "ViewTestSupport.h"
-#include "gamewidget.h"
-#include "mainwindow.h"
+#include "GameWidget.h"
+#include "MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "ButtonPanelStyle.h"
 #include "InterfaceFont.h"
-#include "mainwindow.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

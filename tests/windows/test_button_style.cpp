@@ -7,7 +7,7 @@
 #include "City.h"
 #include "HighDensity.h"
 #include "InterfaceFont.h"
-#include "mainwindow.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QImage>

@@ -7,9 +7,9 @@
 #include "HighDensity.h"
 #include "ViewTestSupport.h"
 #include "WindowTestSupport.h"
-#include "gamewidget.h"
-#include "mainwindow.h"
-#include "menuwindow.h"
+#include "GameWidget.h"
+#include "MainWindow.h"
+#include "MenuWindow.h"
 
 #include <QAbstractButton>
 #include <QLabel>

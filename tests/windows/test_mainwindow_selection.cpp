@@ -4,7 +4,7 @@
 
 #include "City.h"
 #include "WindowTestSupport.h"
-#include "mainwindow.h"
+#include "MainWindow.h"
 
 #include <QAbstractButton>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "City.h"
 #include "HighDensity.h"
 #include "WindowTestSupport.h"
-#include "mainwindow.h"
+#include "MainWindow.h"
 
 #include <QAbstractButton>
 #include <QTimer>

@@ -3,7 +3,7 @@
 
 #include "City.h"
 #include "WindowTestSupport.h"
-#include "mainwindow.h"
+#include "MainWindow.h"
 
 #include <QTimer>
 #include <QtTest>

@@ -4,8 +4,8 @@
 
 #include "City.h"
 #include "WindowTestSupport.h"
-#include "mainwindow.h"
-#include "menuwindow.h"
+#include "MainWindow.h"
+#include "MenuWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "menuwindow.h"
-#include "ui_menuwindow.h"
+#include "MenuWindow.h"
+#include "ui_MenuWindow.h"
 
 #include "City.h"
 #include "HighDensity.h"
 #include "ImageResources.h"
 #include "PlayerMessage.h"
-#include "mainwindow.h"
+#include "MainWindow.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,12 +1,12 @@
-#include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
 
 #include "BuildingCatalogue.h"
 #include "City.h"
 #include "HighDensity.h"
 #include "ImageResources.h"
 #include "PlayerMessage.h"
-#include "gamewidget.h"
+#include "GameWidget.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
-#include "gamewidget.h"
+#include "GameWidget.h"
 
 #include "MapPainter.h"
-#include "mainwindow.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QImage>
