@@ -34,16 +34,18 @@ BuildingPool::~BuildingPool()
 {
     // Memory goes back to the heap as it came: unpoisoned.
     for (Block const& block : blocks)
-        ASAN_UNPOISON_MEMORY_REGION(block.bytes.get(), block.slots * SLOT_SIZE);
+        ASAN_UNPOISON_MEMORY_REGION(block.bytes.get(), block.slot_count * SLOT_SIZE);
 }
 
 void BuildingPool::add_block()
 {
-    std::size_t const slots =
-        blocks.empty() ? FIRST_BLOCK_SLOTS : std::min(blocks.back().slots * 2, LARGEST_BLOCK_SLOTS);
-    blocks.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[slots * SLOT_SIZE]), slots});
-    unused_in_last_block = slots;
-    ASAN_POISON_MEMORY_REGION(blocks.back().bytes.get(), slots * SLOT_SIZE);
+    std::size_t const slot_count = blocks.empty()
+                                       ? FIRST_BLOCK_SLOTS
+                                       : std::min(blocks.back().slot_count * 2, LARGEST_BLOCK_SLOTS);
+    blocks.push_back(
+        {std::unique_ptr<unsigned char[]>(new unsigned char[slot_count * SLOT_SIZE]), slot_count});
+    unused_in_last_block = slot_count;
+    ASAN_POISON_MEMORY_REGION(blocks.back().bytes.get(), slot_count * SLOT_SIZE);
 }
 
 void* BuildingPool::allocate()
@@ -56,7 +58,7 @@ void* BuildingPool::allocate()
         if (unused_in_last_block == 0)
             add_block();
         Block const& last = blocks.back();
-        slot = last.bytes.get() + (last.slots - unused_in_last_block) * SLOT_SIZE;
+        slot = last.bytes.get() + (last.slot_count - unused_in_last_block) * SLOT_SIZE;
         --unused_in_last_block;
     }
     ASAN_UNPOISON_MEMORY_REGION(slot, SLOT_SIZE);

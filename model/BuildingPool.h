@@ -28,7 +28,7 @@ public:
 private:
     struct Block {
         std::unique_ptr<unsigned char[]> bytes;
-        std::size_t slots;
+        std::size_t slot_count;
     };
 
     void add_block();
