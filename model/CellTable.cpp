@@ -11,6 +11,7 @@
 #include "Saturating.h"
 #include "SilverMine.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -122,7 +123,6 @@ public:
     TypeRules const& rules_of_types() const { return table; }
     int type(int i) const { return types[i]; }
     int population(int i) const { return populations[i]; }
-    bool home(int i) const { return table.home[types[i]]; }
     unsigned neighbor_counts(int i) const { return counts[i]; }
 
     int neighboring_population(int i) const
@@ -155,6 +155,19 @@ private:
     int steps[Building::MAX_NEIGHBORS];
 };
 
+// Adds cell i to a list of cells in increasing order, or takes it out, as it
+// comes to belong there or stops.
+void keep_listed(std::vector<int>& list, int i, bool listed, bool to_be_listed)
+{
+    if (listed == to_be_listed)
+        return;
+    auto const place = std::lower_bound(list.begin(), list.end(), i);
+    if (to_be_listed)
+        list.insert(place, i);
+    else
+        list.erase(place);
+}
+
 } // namespace
 
 CellTable::CellTable(int grid_size)
@@ -181,6 +194,8 @@ void CellTable::set(int x, int y, int type, int population)
         return;
     int const i = index(x, y);
     TypeRules const& table = rules();
+    keep_listed(homes, i, table.home[types[i]], table.home[type]);
+    keep_listed(mines, i, table.revenue_weight[types[i]] != 0, table.revenue_weight[type] != 0);
     // The packed counts hold no field below 0, so taking the old mark off
     // before putting the new one on never borrows from the next field.
     for (int step : neighbor_steps)
@@ -194,9 +209,10 @@ void CellTable::set(int x, int y, int type, int population)
 // rate, which every mine's revenue and every home's growth depend on, the
 // second the revenue and the growth from those two. Up to a million cells of
 // 32-bit figures fit comfortably in 64 bits; each total is clamped once at
-// the end. The kinds of building lie mixed at random, so wherever it can the
-// pass takes a figure through the type tables, where an empty cell and a
-// building without that figure add 0, rather than branching on the type.
+// the end. The first pass goes through all cells and takes every figure
+// through the type tables, where an empty cell and a building without that
+// figure add 0; the second, which only mines and homes take part in, goes
+// through their lists.
 CellTable::Sums CellTable::sums() const
 {
     Pass const pass(types.data(), populations.data(), neighbor_counts.data(), neighbor_steps);
@@ -220,19 +236,14 @@ CellTable::Sums CellTable::sums() const
     sums.max_population = saturating::clamp(max_population);
     sums.population_growth_rate = saturating::clamp(growth_rate);
 
-    Quotients const quotients(sums.population_growth_rate);
     std::int64_t revenue = 0;
+    for (int i : mines)
+        revenue += Revenue::revenue_for(rules.revenue_weight[pass.type(i)], sums.population,
+                                        pass.neighboring_population(i));
+    Quotients const quotients(sums.population_growth_rate);
     std::int64_t growth = 0;
-    for (int x = 0; x < grid_size; ++x) {
-        int const row = index(x, 0);
-        for (int i = row; i < row + grid_size; ++i) {
-            if (int const weight = rules.revenue_weight[pass.type(i)])
-                revenue += Revenue::revenue_for(weight, sums.population,
-                                                pass.neighboring_population(i));
-            else if (pass.home(i))
-                growth += pass.home_growth(i, quotients).growth;
-        }
-    }
+    for (int i : homes)
+        growth += pass.home_growth(i, quotients).growth;
     sums.revenue = saturating::clamp(revenue);
     sums.population_growth = saturating::clamp(growth);
     return sums;
@@ -244,17 +255,18 @@ void CellTable::grow(int city_growth_rate, Building* const* const* grid)
     Quotients const quotients(city_growth_rate);
     // A home's growth depends on its own population and its neighbours'
     // types only, so each home can change as soon as its growth is known.
+    // The homes are listed in index order, so each row's homes follow one
+    // another in the list.
+    auto home = homes.begin();
     for (int x = 0; x < grid_size; ++x) {
         int const row = index(x, 0);
-        for (int y = 0; y < grid_size; ++y) {
-            int const i = row + y;
-            if (!pass.home(i))
-                continue;
+        for (; home != homes.end() && *home < row + grid_size; ++home) {
+            int const i = *home;
             HomeGrowth const change = pass.home_growth(i, quotients);
             int const population = Residential::population_after_increase(
                 populations[i], change.growth, change.max_population);
             populations[i] = population;
-            static_cast<Residential*>(grid[x][y])->population = population;
+            static_cast<Residential*>(grid[x][i - row])->population = population;
         }
     }
 }

@@ -55,4 +55,10 @@ private:
     // Each cell's numbers of health, residential and gold-mine neighbours,
     // packed into one number and kept up to date by set().
     std::vector<std::uint16_t> neighbor_counts;
+    // The index of every home and of every mine, in increasing order: they
+    // lie mixed at random among the other buildings, and a pass that picked
+    // them out of all cells would mispredict its branch on almost every
+    // other cell.
+    std::vector<int> homes;
+    std::vector<int> mines;
 };
