@@ -161,6 +161,11 @@ void keep_listed(std::vector<int>& list, int i, bool listed, bool to_be_listed)
 {
     if (listed == to_be_listed)
         return;
+    // A city read from its file fills its cells in order.
+    if (to_be_listed && (list.empty() || list.back() < i)) {
+        list.push_back(i);
+        return;
+    }
     auto const place = std::lower_bound(list.begin(), list.end(), i);
     if (to_be_listed)
         list.insert(place, i);
