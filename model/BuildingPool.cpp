@@ -7,9 +7,20 @@
 #include "House.h"
 #include "SilverMine.h"
 
-#include <sanitizer/asan_interface.h>
-
 #include <algorithm>
+
+// The compiler's AddressSanitizer interface; its poisoning macros do nothing
+// in a build without the sanitizer, and compilers without the header get the
+// same empty macros here.
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 
 namespace {
 
