@@ -6,14 +6,15 @@
 #include <vector>
 
 // A compact copy of a city's grid for its whole-grid work: each cell's
-// building type and population, x outer and y inner in one flat array with a
-// border of empty cells around it. The five city-wide sums and a turn's
-// growth are worked out from it in tight passes through memory, where asking
-// every building would chase pointers all over the heap through virtual
-// calls; on a 1000 x 1000 city that decides whether a click answers within a
-// tick. Every figure comes from the same rule functions the buildings use,
-// with the neighbour counts taken from the adjacent cells, which the city's
-// links mirror.
+// building type, population and neighbour counts, x outer and y inner in flat
+// arrays with a border of empty cells around the grid, and lists of the
+// homes and mines. The five city-wide sums and a turn's growth are worked out
+// from it in tight passes through memory, where asking every building would
+// chase pointers all over the heap through virtual calls; on a 1000 x 1000
+// city that decides whether a click answers within a tick. Every figure comes
+// from the same rule functions the buildings use, with the neighbour counts
+// taken from the adjacent cells, which the city's links mirror. The city
+// keeps the table equal to its buildings.
 class CellTable {
 public:
     // The five city-wide sums, each the sum of every building's own figure,
