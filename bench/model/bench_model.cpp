@@ -27,7 +27,7 @@ constexpr int HOME_PERCENT = 60;
 constexpr int HEALTH_PERCENT = 20;
 // Enough money that millions of clicks never run out of it.
 constexpr int RICH_BUDGET = 2000000000;
-constexpr double BYTES_PER_MEGABYTE = 1024.0 * 1024.0;
+constexpr double BYTES_PER_MEBIBYTE = 1024.0 * 1024.0;
 
 std::filesystem::path scratch_file(int size)
 {
@@ -151,7 +151,7 @@ std::size_t allocated_bytes()
 }
 
 // The memory a loaded city holds, everything it allocated included, after
-// the first frame has read its sums. Reported in "MB"; the time is that of
+// the first frame has read its sums. Reported in "MiB"; the time is that of
 // loading.
 void BM_Memory(benchmark::State& state)
 {
@@ -167,7 +167,7 @@ void BM_Memory(benchmark::State& state)
         held = allocated_bytes() - before;
     }
     std::filesystem::remove(path);
-    state.counters["MB"] = double(held) / BYTES_PER_MEGABYTE;
+    state.counters["MiB"] = double(held) / BYTES_PER_MEBIBYTE;
 }
 
 void city_sizes(benchmark::internal::Benchmark* benchmark)
