@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the city file reader, takes the text a save of the
 // city it got would write, reads that back and checks that nothing was lost on
 // the way: the two cities are equal, their links mirror the grid, a second
-// save is byte for byte the first, and a turn on the city matches its plain
-// definition, all without undefined behaviour.
+// save is byte for byte the first, clicks that build and remove keep the sums
+// equal to the buildings' own figures, and a turn on the city matches its
+// plain definition, all without undefined behaviour.
 // Any mismatch aborts, which libFuzzer reports as a crash with the input.
 
 #include "City.h"
@@ -13,8 +14,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -23,6 +27,8 @@ namespace {
 // input make such a grid almost wholly of empty cells that run the same code,
 // and saving a million of them would slow the fuzzer many times over.
 constexpr int ROUND_TRIP_MAX_GRID_SIZE = 64;
+// Clicks made on every city read, after the round trip.
+constexpr int CLICKS = 24;
 
 [[noreturn]] void fail(char const* what, std::string const& detail = {})
 {
@@ -56,13 +62,43 @@ void check_equal(City const& read, City const& reread)
     }
 }
 
+void check_sums(City const& city, char const* when)
+{
+    if (!(model_test::city_sums(city) == model_test::reference_sums(city)))
+        fail("the city's sums differ from their buildings' figures", when);
+}
+
+// Builds and removes on the city and its twin alike, at places and of kinds
+// drawn from a generator seeded with the input, a few of them outside the
+// grid. The city keeps its own record of the cells for the sums; after every
+// click they must still equal the buildings' own figures, also where the
+// file's figures push them to the limits of 32 bits.
+void play_clicks(City& city, City& twin, std::string_view input)
+{
+    std::mt19937 generator(static_cast<unsigned>(std::hash<std::string_view>{}(input)));
+    int const n = city.get_grid_size();
+    std::uniform_int_distribution<int> coordinate(-1, n);
+    std::uniform_int_distribution<int> kind(0, Building::APARTMENT);
+    for (int click = 0; click < CLICKS; ++click) {
+        City::Coordinates const c{coordinate(generator), coordinate(generator)};
+        int const type = kind(generator);
+        bool const changed =
+            type == 0 ? city.demolish_at(c) : city.construct_at(static_cast<Building::Type>(type), c);
+        bool const twin_changed =
+            type == 0 ? twin.demolish_at(c) : twin.construct_at(static_cast<Building::Type>(type), c);
+        if (changed != twin_changed)
+            fail("equal cities answered a click differently");
+        check_sums(city, "after a click");
+    }
+    check_links(city, "links after clicks");
+}
+
 // Exercises the arithmetic of a city whose populations and budget came from a
 // file unchecked: sums, texts and one turn, which must match the same turn
 // worked out the plain way on an equal city.
 void play_one_turn(City& city, City& twin)
 {
-    if (!(model_test::city_sums(city) == model_test::reference_sums(city)))
-        fail("the city's sums differ from their buildings' figures");
+    check_sums(city, "before a turn");
     int const n = city.get_grid_size();
     for (int x = 0; x < n; ++x) {
         for (int y = 0; y < n; ++y) {
@@ -101,6 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (reread.file_text() != saved)
         fail("a saved city saves to a different file");
 
+    play_clicks(reread, read,
+                std::string_view(reinterpret_cast<char const*>(data), size));
     play_one_turn(reread, read);
     return 0;
 }

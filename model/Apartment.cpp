@@ -23,7 +23,12 @@ int Apartment::get_cost() const { return building_catalogue::of(get_type()).cost
 
 int Apartment::get_max_population() const
 {
-    return 250 * (number_neighboring_residential_buildings() + 1);
+    return max_population_for(number_neighboring_residential_buildings());
+}
+
+int Apartment::max_population_for(int residential_neighbors)
+{
+    return 250 * (residential_neighbors + 1);
 }
 
 std::string Apartment::get_long_information() const { return compose_information(PIECES, true); }

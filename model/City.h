@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Building.h"
+#include "BuildingPool.h"
+#include "CellTable.h"
 #include "CityReadReport.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The whole state of a game: a square grid of cells that are empty or hold one
@@ -71,41 +73,42 @@ public:
 
     static int cost_of(Building::Type type);
 
-    // Buildings call this whenever their population or their links change, so
-    // the city's remembered sums are worked out afresh on the next request.
-    void building_changed() { figures_valid = false; }
+    // Buildings call this whenever their population or their links change.
+    // The city's own changes enter its cell table as they happen; any other
+    // change makes it copy every building into the table again before the
+    // next sums.
+    void building_changed()
+    {
+        figures_valid = false;
+        cells_current = false;
+    }
 
 private:
     // The five city-wide sums. The map view shows all of them 50 times a
-    // second, and on a large map a scan takes far longer than a frame, so
-    // they are summed once after every change and remembered until the next.
-    struct Figures {
-        int revenue = 0;
-        int population = 0;
-        int max_population = 0;
-        int population_growth = 0;
-        int population_growth_rate = 0;
-    };
-
-    // Each home's growth for the current state, as a turn applies it.
-    using GrowthList = std::vector<std::pair<Building*, int>>;
-
-    Figures const& current_figures() const;
-    // Sums all five figures afresh; when homes_growth is given, also lists
-    // every home with its growth, which a turn needs and would otherwise
-    // have to work out a second time.
-    void sum_figures(GrowthList* homes_growth) const;
+    // second, so they are summed from the cell table once after every change
+    // and remembered until the next.
+    CellTable::Sums const& current_figures() const;
+    void copy_buildings_into_cells() const;
 
     void allocate_grid(int size);
-    Building*& cell(Coordinates const& c) const;
+    std::size_t cell_index(Coordinates const& c) const;
+    Building*& cell(Coordinates const& c);
+    Building* cell(Coordinates const& c) const;
     Building* create_building(Building::Type type, int population);
+    void destroy_building(Building* building);
     void read_stream(std::istream& in);
 
-    Building*** grid = nullptr;
+    // The cells, x outer and y inner; null is an empty cell.
+    std::vector<Building*> grid;
     int grid_size = 0;
     int budget = START_BUDGET;
     int turn = START_TURN;
-    mutable Figures figures;
+    // Where the buildings live; the city constructs and destroys them in it.
+    BuildingPool pool;
+    // Each cell's type and population, for the sums and the turns.
+    mutable CellTable cells{0};
+    mutable bool cells_current = false;
+    mutable CellTable::Sums figures;
     mutable bool figures_valid = false;
     CityReadReport read_report;
 };

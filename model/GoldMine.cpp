@@ -2,7 +2,6 @@
 
 #include "BuildingCatalogue.h"
 #include "InformationTexts.h"
-#include "Saturating.h"
 
 GoldMine::GoldMine(City& city)
     : Revenue(city)
@@ -15,7 +14,7 @@ int GoldMine::get_cost() const { return building_catalogue::of(get_type()).cost;
 
 int GoldMine::revenue_for_city_population(int city_population) const
 {
-    return saturating::clamp(2 * (std::int64_t{city_population} + number_neighboring_population()));
+    return revenue_for(REVENUE_WEIGHT, city_population, number_neighboring_population());
 }
 
 std::string GoldMine::get_long_information() const

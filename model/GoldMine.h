@@ -11,4 +11,6 @@ public:
     std::string get_long_information() const override;
     std::string get_short_information() const override;
     int revenue_for_city_population(int city_population) const override;
+
+    static constexpr int REVENUE_WEIGHT = 2;
 };

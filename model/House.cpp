@@ -23,7 +23,12 @@ int House::get_cost() const { return building_catalogue::of(get_type()).cost; }
 
 int House::get_max_population() const
 {
-    return 50 * (number_neighboring_residential_buildings() + 1);
+    return max_population_for(number_neighboring_residential_buildings());
+}
+
+int House::max_population_for(int residential_neighbors)
+{
+    return 50 * (residential_neighbors + 1);
 }
 
 std::string House::get_long_information() const { return compose_information(PIECES, true); }

@@ -24,18 +24,33 @@ int Residential::get_population_growth() const
 int Residential::population_growth_for_city_rate(int city_growth_rate) const
 {
     int const pull = number_neighboring_health_buildings() - number_neighboring_gold_mines();
+    return growth_within_room(growth_quotient(pull, city_growth_rate), population,
+                              get_max_population());
+}
+
+int Residential::growth_quotient(int pull, int city_growth_rate)
+{
     // At most 4 x 2^31 before the division, well inside 64 bits; C++ division
     // truncates toward zero as the rule wants.
-    int const quotient = saturating::clamp(std::int64_t{pull} * city_growth_rate / 10);
-    return growth_within_room(quotient, population, get_max_population());
+    return saturating::clamp(std::int64_t{pull} * city_growth_rate / 10);
 }
 
 int Residential::growth_within_room(int quotient, int population, int max_population)
 {
-    // The same order as increase_population: the maximum first, then 0, so 0
-    // wins should a maximum ever be negative.
-    int const after_turn = std::max(0, std::min(saturating::add(population, quotient), max_population));
-    return saturating::sub(after_turn, population);
+    // The change a turn really makes: it adds and then clamps, so the growth
+    // shown beforehand stops at both ends too.
+    return saturating::sub(population_after_increase(population, quotient, max_population),
+                           population);
+}
+
+int Residential::population_after_increase(int population, int amount, int max_population)
+{
+    int result = saturating::add(population, amount);
+    if (result > max_population)
+        result = max_population;
+    if (result < 0)
+        result = 0;
+    return result;
 }
 
 int Residential::get_population_growth_rate_contribution() const
@@ -45,12 +60,7 @@ int Residential::get_population_growth_rate_contribution() const
 
 void Residential::increase_population(int amount)
 {
-    population = saturating::add(population, amount);
-    int const maximum = get_max_population();
-    if (population > maximum)
-        population = maximum;
-    if (population < 0)
-        population = 0;
+    population = population_after_increase(population, amount, get_max_population());
     city.building_changed();
 }
 

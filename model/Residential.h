@@ -18,11 +18,16 @@ public:
     // already summed, so a turn needs only one scan for it.
     int population_growth_for_city_rate(int city_growth_rate) const;
 
-    // The change a turn really makes to a home of the given population and
-    // maximum when the rule asks for `quotient` more residents: the turn adds
-    // and then keeps the population between 0 and the maximum, so the growth
-    // shown beforehand must stop at both ends too.
+    // The rules of a home's growth and of applying it, in the pieces the
+    // city's pass over all cells needs too, so that pass and the buildings
+    // share one rule. The quotient is what the city-wide rate asks of a home
+    // with `pull` more health than gold-mine neighbours; growth_within_room
+    // makes it the change a turn really makes, which stops at 0 and at the
+    // home's maximum; and population_after_increase is what add and clamp
+    // leaves.
+    static int growth_quotient(int pull, int city_growth_rate);
     static int growth_within_room(int quotient, int population, int max_population);
+    static int population_after_increase(int population, int amount, int max_population);
 
     // The pieces of a home's information texts, one set per kind of home.
     struct InformationPieces {
@@ -42,5 +47,9 @@ protected:
     std::string compose_information(InformationPieces const& pieces, bool long_form) const;
 
 private:
+    // A turn works out every home's new population in the city's pass over
+    // all cells and hands it over directly, as add and clamp would leave it.
+    friend class CellTable;
+
     int population;
 };

@@ -9,6 +9,23 @@
 
 using namespace model_test;
 
+namespace {
+
+// The text of a city file holding the city, to read a copy of it from.
+std::string city_text(City const& city)
+{
+    std::ostringstream text;
+    text << city.get_grid_size() << ' ' << city.get_budget() << ' ' << city.get_turn();
+    for (auto const& [type, population] : cell_contents(city)) {
+        text << ' ' << type;
+        if (type == Building::HOUSE || type == Building::APARTMENT)
+            text << ' ' << population;
+    }
+    return text.str();
+}
+
+} // namespace
+
 class TestCity : public QObject {
     Q_OBJECT
 
@@ -21,7 +38,9 @@ private slots:
     void workedSequence();
     void apartmentBetweenHouses();
     void rebuildKeepsNeighbourSet();
+    void sumsFollowEveryChange_data();
     void sumsFollowEveryChange();
+    void changesFromOutsideReachTheSums();
     void sumsAndTurnsMatchDefinitions_data();
     void sumsAndTurnsMatchDefinitions();
     void extremeFiguresSaturate_data();
@@ -174,23 +193,83 @@ void TestCity::rebuildKeepsNeighbourSet()
                  adjacent_occupied_cells(*city, {centre.x + offset.x, centre.y + offset.y}));
 }
 
-// The sums asked for after every single construction, demolition and turn,
-// also of buildings with no neighbours, must never show an earlier city.
+// The city keeps its own record of every cell for the sums and the turns,
+// updated on each construction, demolition and turn. After every single
+// change, the sums must equal the buildings' own figures, and every turn must
+// do what the plain turn does on a copy of the city made just before it; on
+// small and larger grids, cities built by play, and cities read with figures
+// at the edge of the 32-bit range.
+void TestCity::sumsFollowEveryChange_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("played");
+    QTest::addColumn<bool>("extreme");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("played 5 x 5") << 3u << 5 << true << false << 300;
+    QTest::newRow("played 12 x 12") << 11u << 12 << true << false << 1500;
+    QTest::newRow("file 9 x 9") << 5u << 9 << false << false << 800;
+    QTest::newRow("extreme file 7 x 7") << 8u << 7 << false << true << 800;
+    QTest::newRow("played 30 x 30") << 2u << 30 << true << false << 2000;
+}
+
 void TestCity::sumsFollowEveryChange()
 {
-    auto city = random_played_city(3, 5);
-    std::mt19937 generator(99);
-    std::uniform_int_distribution<int> coordinate(0, 4);
+    QFETCH(unsigned, seed);
+    QFETCH(int, size);
+    QFETCH(bool, played);
+    QFETCH(bool, extreme);
+    QFETCH(int, steps);
+    auto city = played ? random_played_city(seed, size) : city_from_text(random_city_text(seed, size, extreme));
+    std::mt19937 generator(seed + 99);
+    std::uniform_int_distribution<int> coordinate(0, size - 1);
     std::uniform_int_distribution<int> type(Building::CLINIC, Building::APARTMENT);
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < steps; ++step) {
         City::Coordinates const c{coordinate(generator), coordinate(generator)};
-        switch (generator() % 3) {
-        case 0: city->demolish_at(c); break;
-        case 1: city->construct_at(static_cast<Building::Type>(type(generator)), c); break;
-        default: city->move_to_next_turn(); break;
+        // Turns are rarer than clicks, as in play.
+        switch (generator() % 8) {
+        case 0: case 1: case 2: city->demolish_at(c); break;
+        case 3: case 4: case 5: case 6:
+            city->construct_at(static_cast<Building::Type>(type(generator)), c);
+            break;
+        default: {
+            auto plain = city_from_text(city_text(*city));
+            int const budget = reference_turn(*plain, plain->get_budget());
+            city->move_to_next_turn();
+            QCOMPARE(city->get_budget(), budget);
+            QCOMPARE(cell_contents(*city), cell_contents(*plain));
+            break;
+        }
         }
         QVERIFY2(city_sums(*city) == reference_sums(*city), qPrintable(QString::number(step)));
     }
+}
+
+// A home's population may also change through the home itself, outside the
+// city's own operations; the sums must follow that too, also when the city's
+// own changes come after it.
+void TestCity::changesFromOutsideReachTheSums()
+{
+    auto city = random_played_city(4, 8);
+    std::mt19937 generator(17);
+    std::uniform_int_distribution<int> coordinate(0, 7);
+    std::uniform_int_distribution<int> amount(-300, 300);
+    int changed = 0;
+    for (int step = 0; step < 400; ++step) {
+        City::Coordinates const c{coordinate(generator), coordinate(generator)};
+        Building* const building = city->get_at(c);
+        if (building != nullptr && building->get_category() == Building::RESIDENTIAL) {
+            building->increase_population(amount(generator));
+            ++changed;
+        } else if (building != nullptr) {
+            city->demolish_at(c);
+        } else {
+            city->construct_at(Building::HOUSE, c);
+        }
+        if (step % 3 == 0)
+            QVERIFY2(city_sums(*city) == reference_sums(*city), qPrintable(QString::number(step)));
+    }
+    QVERIFY(changed > 50);
 }
 
 void TestCity::sumsAndTurnsMatchDefinitions_data()
