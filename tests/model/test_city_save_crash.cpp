@@ -205,15 +205,28 @@ void TestCitySaveCrash::killedSavesLeaveOneWholeCity()
     int last = 1;  // the city in the file at the last check
     for (unsigned kill = 1; kill <= kills; ++kill) {
         std::chrono::microseconds const delay(delay_us(generator));
+        // The child says when it begins to save, so that the kill moment is
+        // counted from there: on a busy machine starting a process can take
+        // longer than the whole window.
+        int started[2];
+        QCOMPARE(::pipe(started), 0);
         pid_t const child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
+            ::close(started[0]);
+            char const go = 1;
+            if (::write(started[1], &go, 1) != 1)
+                ::_exit(CHILD_SAVE_FAILED);
             // The first save puts the other city in the file, so that every
             // save that completes changes the file.
             for (int save = last + 1;; ++save)
                 if (!cities[save % 2]->save(path.string()))
                     ::_exit(CHILD_SAVE_FAILED);
         }
+        ::close(started[1]);
+        char go = 0;
+        QCOMPARE(::read(started[0], &go, 1), ssize_t{1});
+        ::close(started[0]);
         std::this_thread::sleep_for(delay);
         ::kill(child, SIGKILL);
         int status = 0;
