@@ -1,5 +1,6 @@
 #include "MapPainter.h"
 
+#include "LineFills.h"
 #include "ScaledIcons.h"
 #include "gamewidget.h"
 
@@ -83,7 +84,7 @@ void MapPainter::paint(QPainter& painter, Walk walk) const
     MapProjection::CellRange const cells =
         walk == WHOLE_GRID ? projection.all_cells() : projection.cells_reaching(CULLING_MARGIN_PIXELS);
 
-    painter.fillRect(QRect(QPoint(0, 0), projection.widget_size()), QBrush(BACKGROUND_COLOR));
+    painter.fillRect(widget_rect(), QBrush(BACKGROUND_COLOR));
 
     QFont font;
     font.setPixelSize(STATISTICS_FONT_PIXELS);
@@ -93,13 +94,17 @@ void MapPainter::paint(QPainter& painter, Walk walk) const
 
     if (overlay == MainWindow::NEIGHBOR)
         draw_neighbor_links(painter, cells, walk);
-    else if (overlay == MainWindow::TYPE)
+    else if (overlay == MainWindow::TYPE && walk == WHOLE_GRID)
         draw_category_fills(painter, cells);
     draw_buildings(painter, cells, walk);
-    draw_tool_preview(painter);
+    draw_tool_preview(painter, walk);
     draw_grid_lines(painter, walk);
     draw_statistics(painter);
+    if (walk == VISIBLE_CELLS)
+        scaled_icons.finish_frame();
 }
+
+QRect MapPainter::widget_rect() const { return QRect(QPoint(0, 0), projection.widget_size()); }
 
 QPixmap const& MapPainter::icon_of(int type) const { return icons[type - 1]; }
 
@@ -114,21 +119,29 @@ void MapPainter::draw_category_fills(QPainter& painter, MapProjection::CellRange
 
 // Every pair of orthogonal neighbours once: down, then right. A pair whose
 // first cell lies just before the visible block can still draw into it, so
-// the walk starts one cell early.
+// the walk starts one cell early. The pen is set again only when the kind of
+// link changes, which leaves it exactly as setting it for every link would.
 void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const
 {
     int const grid_size = city.get_grid_size();
     QPen const kept_pen = painter.pen();
+    LineFills lines(painter);
+    std::optional<int> pen_kind;
     auto const link = [&](City::Coordinates from, City::Coordinates to) {
         Building const* first = city.get_at(from);
         Building const* second = city.get_at(to);
         if (first == nullptr || second == nullptr)
             return;
-        if (std::optional<int> const kind = link_kind(*first, *second)) {
+        std::optional<int> const kind = link_kind(*first, *second);
+        if (!kind)
+            return;
+        if (walk == WHOLE_GRID || kind != pen_kind)
             tsetColor(painter, *kind);
-            draw_straight_line(painter, projection.cell_center(from), projection.cell_center(to),
-                               walk == VISIBLE_CELLS && draws_lines_as_fills(painter));
-        }
+        pen_kind = kind;
+        if (walk == WHOLE_GRID)
+            painter.drawLine(projection.cell_center(from), projection.cell_center(to));
+        else
+            lines.draw(projection.cell_center(from), projection.cell_center(to));
     };
     for (int x = std::max(cells.x.first - 1, 0); x <= cells.x.last; ++x) {
         for (int y = std::max(cells.y.first - 1, 0); y <= cells.y.last; ++y) {
@@ -141,6 +154,9 @@ void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange
     painter.setPen(kept_pen);
 }
 
+// The visible walk copies ready-stretched images. Under the Normal and Type
+// overlays nothing but the ground (and the cell's own category colour) lies
+// under a building, so its copy is made over them and covers the cell whole.
 void MapPainter::draw_buildings(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const
 {
     for (int x = cells.x.first; x <= cells.x.last; ++x) {
@@ -149,19 +165,22 @@ void MapPainter::draw_buildings(QPainter& painter, MapProjection::CellRange cons
             if (building == nullptr)
                 continue;
             QRect const target = projection.cell_rect({x, y});
-            QPixmap const* stretched =
-                walk == VISIBLE_CELLS ? scaled_icons.at_size(building->get_type(), target.size()) : nullptr;
-            if (stretched) {
-                painter.drawPixmap(target.topLeft(), *stretched);
-            } else {
+            if (walk == WHOLE_GRID) {
                 QPixmap const& icon = icon_of(building->get_type());
                 painter.drawPixmap(target, icon, icon.rect());
+                continue;
             }
+            ScaledIcons::Backdrop backdrop;
+            if (overlay != MainWindow::NEIGHBOR)
+                backdrop.ground = BACKGROUND_COLOR;
+            if (overlay == MainWindow::TYPE)
+                backdrop.tint = CATEGORY_COLORS[building->get_category()];
+            scaled_icons.draw(painter, building->get_type(), target, widget_rect(), backdrop);
         }
     }
 }
 
-void MapPainter::draw_tool_preview(QPainter& painter) const
+void MapPainter::draw_tool_preview(QPainter& painter, Walk walk) const
 {
     bool const blink_on = (tick_count / PREVIEW_BLINK_TICKS) % 2 == 0;
     if (!city.contains(hover_cell) || !blink_on)
@@ -171,8 +190,12 @@ void MapPainter::draw_tool_preview(QPainter& painter) const
     if (tool == MainWindow::DESTRUCT && occupied) {
         painter.fillRect(target, QBrush(DEMOLITION_PREVIEW_COLOR));
     } else if (is_building_tool(tool) && !occupied) {
-        QPixmap const& icon = icon_of(tool);
-        painter.drawPixmap(target, icon, icon.rect());
+        if (walk == VISIBLE_CELLS) {
+            scaled_icons.draw(painter, tool, target, widget_rect());
+        } else {
+            QPixmap const& icon = icon_of(tool);
+            painter.drawPixmap(target, icon, icon.rect());
+        }
     }
 }
 
@@ -190,7 +213,6 @@ void MapPainter::draw_grid_lines(QPainter& painter, Walk walk) const
     int bottom = projection.to_widget_y(last);
     int left = projection.to_widget_x(first);
     int right = projection.to_widget_x(last);
-    bool const as_fills = walk == VISIBLE_CELLS && draws_lines_as_fills(painter);
 
     if (walk == VISIBLE_CELLS) {
         QSize const size = projection.widget_size();
@@ -205,42 +227,21 @@ void MapPainter::draw_grid_lines(QPainter& painter, Walk walk) const
         if (left > right)
             borders.y = {0, -1};
     }
+    LineFills lines(painter);
+    auto const line = [&](QPoint from, QPoint to) {
+        if (walk == WHOLE_GRID)
+            painter.drawLine(from, to);
+        else
+            lines.draw(from, to);
+    };
     for (int column = borders.x.first; column <= borders.x.last; ++column) {
         int const x = projection.to_widget_x(projection.border_of(column));
-        draw_straight_line(painter, QPoint(x, top), QPoint(x, bottom), as_fills);
+        line(QPoint(x, top), QPoint(x, bottom));
     }
     for (int row = borders.y.first; row <= borders.y.last; ++row) {
         int const y = projection.to_widget_y(projection.border_of(row));
-        draw_straight_line(painter, QPoint(left, y), QPoint(right, y), as_fills);
+        line(QPoint(left, y), QPoint(right, y));
     }
-}
-
-// An opaque solid pen of the grid's or the links' width with square caps
-// covers, for an axis-parallel line, exactly the rectangle from one end to the
-// other, both included, grown by half the width (rounded down) on every side.
-// Filling that rectangle draws the same pixels, while the painter's line
-// stroker takes some forty times as long for a one-pixel grid line. Any other
-// pen is left to the stroker.
-bool MapPainter::draws_lines_as_fills(QPainter const& painter)
-{
-    QPen const pen = painter.pen();
-    bool const known_width = pen.widthF() == 1.0 || pen.widthF() == LINK_PEN_WIDTH_PIXELS;
-    return pen.style() == Qt::SolidLine && known_width && pen.capStyle() == Qt::SquareCap &&
-           pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
-           !painter.testRenderHint(QPainter::Antialiasing) &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           painter.transform().type() <= QTransform::TxTranslate;
-}
-
-void MapPainter::draw_straight_line(QPainter& painter, QPoint from, QPoint to, bool as_fill)
-{
-    if (!as_fill) {
-        painter.drawLine(from, to);
-        return;
-    }
-    QPen const pen = painter.pen();
-    int const reach = static_cast<int>(pen.widthF()) / 2;
-    painter.fillRect(QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach), pen.brush());
 }
 
 void MapPainter::draw_statistics(QPainter& painter) const

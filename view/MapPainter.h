@@ -15,9 +15,11 @@ class QPixmap;
 //
 // A frame normally walks only the cells that can reach into the widget and
 // clips the grid lines to it, so a huge city costs no more to draw than the
-// part of it on screen. WHOLE_GRID walks every cell the plain way; it exists
-// so tests can prove the shortcuts change no pixel; it also stretches every
-// building image as it draws it instead of copying a ready-stretched one.
+// part of it on screen; it copies ready-stretched building images (made over
+// the ground and the category colour where nothing else lies under them) and
+// fills the rectangles straight lines cover. WHOLE_GRID draws everything the
+// plain way: every cell, every image stretched as it is drawn, every line
+// stroked; it exists so tests can prove the shortcuts change no pixel.
 class MapPainter {
 public:
     enum Walk { VISIBLE_CELLS, WHOLE_GRID };
@@ -36,12 +38,11 @@ private:
     void draw_category_fills(QPainter& painter, MapProjection::CellRange const& cells) const;
     void draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const;
     void draw_buildings(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const;
-    void draw_tool_preview(QPainter& painter) const;
+    void draw_tool_preview(QPainter& painter, Walk walk) const;
     void draw_grid_lines(QPainter& painter, Walk walk) const;
     void draw_statistics(QPainter& painter) const;
     QPixmap const& icon_of(int type) const;
-    static bool draws_lines_as_fills(QPainter const& painter);
-    static void draw_straight_line(QPainter& painter, QPoint from, QPoint to, bool as_fill);
+    QRect widget_rect() const;
 
     City const& city;
     QPixmap const* icons;

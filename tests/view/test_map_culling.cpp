@@ -1,14 +1,20 @@
 // The map view draws only what can be seen, draws straight lines as fills and
 // copies ready-stretched building images; no shortcut may change a pixel.
 // Each case compares a paint with the plain drawing that walks every cell,
-// strokes every line in full and stretches every image as it draws it.
+// strokes every line in full and stretches every image as it draws it: a
+// table of chosen views, then a seeded sweep over zooms and cameras that put
+// grid lines, cell borders and links on and just beside the widget's edges.
 
 #include "ViewTestSupport.h"
 #include "gamewidget.h"
 #include "mainwindow.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <cmath>
+#include <random>
 
 Q_DECLARE_METATYPE(MainWindow::OverlayButton)
 
@@ -18,6 +24,7 @@ class TestMapCulling : public QObject {
 private slots:
     void matchesWholeGrid_data();
     void matchesWholeGrid();
+    void sweepMatchesWholeGrid();
 };
 
 void TestMapCulling::matchesWholeGrid_data()
@@ -83,6 +90,187 @@ void TestMapCulling::matchesWholeGrid()
             }
         }
     }
+}
+
+namespace {
+
+constexpr int SWEEP_GRID = 30;
+constexpr float MIN_ZOOM = 0.1f;
+constexpr float MAX_ZOOM = 10.0f;
+// Most views on a small map view, so the sweep stays quick under the
+// sanitizers; a few on the full-size game window.
+constexpr QSize SMALL_VIEW(240, 160);
+constexpr QSize GAME_VIEW(1528, 948);
+constexpr int SMALL_VIEWS = 300;
+constexpr int GAME_VIEWS = 8;
+// How far beside a widget edge a line or border is put: past the half width
+// of a link and its cap.
+constexpr int EDGE_REACH_PIXELS = 5;
+// Every so many cells is left empty, for the building tools' preview.
+constexpr int EMPTY_CELL_SPACING = 11;
+// Pointer positions tried for a cell the selected tool previews on.
+constexpr int POINTER_TRIES = 40;
+constexpr int REPORTED_FRAMES = 10;
+
+MainWindow::OverlayButton const OVERLAYS[] = {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR};
+MainWindow::SideMenuButton const TOOLS[] = {MainWindow::CLINIC,    MainWindow::HOSPITAL, MainWindow::SILVER_MINE,
+                                            MainWindow::GOLD_MINE, MainWindow::HOUSE,    MainWindow::APARTMENT,
+                                            MainWindow::DESTRUCT};
+
+unsigned sweep_seed()
+{
+    bool given = false;
+    unsigned const seed = qEnvironmentVariable("QUILLMERE_SWEEP_SEED").toUInt(&given);
+    return given ? seed : std::random_device()();
+}
+
+// Where on one axis a view puts a map position: on, or just beside, the
+// first or the last pixel of the widget.
+struct EdgeTarget {
+    int map_position;
+    int pixel;
+};
+
+EdgeTarget edge_target(std::mt19937& random, MapProjection const& projection, int widget_extent)
+{
+    std::uniform_int_distribution<int> border(0, SWEEP_GRID);
+    std::uniform_int_distribution<int> offset(-EDGE_REACH_PIXELS, EDGE_REACH_PIXELS);
+    int position = projection.border_of(border(random));
+    // A cell centre instead of a border: where links run.
+    if (random() % 2 == 0 && position < projection.grid_last_border())
+        position += MapProjection::CELL_SIZE / 2;
+    int const edge = random() % 2 == 0 ? 0 : widget_extent - 1;
+    return {position, edge + offset(random)};
+}
+
+// The camera coordinate that draws a map position nearest the pixel; the
+// camera moves in whole map units, so at large zooms not every pixel can be
+// met exactly.
+int camera_for(EdgeTarget target, float zoom, int widget_extent)
+{
+    auto const pixel_of = [&](int camera) {
+        return MapProjection(camera, 0, zoom, QSize(widget_extent, 1), SWEEP_GRID).to_widget_x(target.map_position);
+    };
+    int const estimate = target.map_position - static_cast<int>(std::lround((target.pixel - widget_extent / 2) / zoom));
+    int const reach = 2 + static_cast<int>(std::ceil(1 / zoom));
+    int best = estimate;
+    for (int camera = estimate - reach; camera <= estimate + reach; ++camera)
+        if (std::abs(pixel_of(camera) - target.pixel) < std::abs(pixel_of(best) - target.pixel))
+            best = camera;
+    return best;
+}
+
+// Puts the pointer over a cell the tool previews on, if one of a few random
+// positions finds one; the side menu stays shut.
+void hover_preview_cell(GameFixture& game, MainWindow::SideMenuButton tool, std::mt19937& random)
+{
+    MapProjection const projection = game.map->projection();
+    int const usable_width = std::max(1, game.map->width() - 100);
+    for (int attempt = 0; attempt < POINTER_TRIES; ++attempt) {
+        QPoint const pointer(static_cast<int>(random() % usable_width),
+                             static_cast<int>(random() % game.map->height()));
+        City::Coordinates const cell = projection.cell_at(pointer);
+        bool const wanted = game.city->contains(cell) && game.city->is_empty_at(cell) == (tool != MainWindow::DESTRUCT);
+        if (!wanted)
+            continue;
+        game.window->set_side_menu_status(MainWindow::HIDDEN);
+        QMouseEvent move(QEvent::MouseMove, pointer, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(game.map, &move);
+        return;
+    }
+}
+
+// How many pixels of a paint differ from the plain drawing; the first one
+// found is described.
+int count_differences(QImage const& painted, QImage const& plain, QString* first)
+{
+    if (painted.size() != plain.size()) {
+        *first = QStringLiteral("sizes differ");
+        return painted.width() * painted.height();
+    }
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        auto const* painted_line = reinterpret_cast<QRgb const*>(painted.constScanLine(y));
+        auto const* plain_line = reinterpret_cast<QRgb const*>(plain.constScanLine(y));
+        for (int x = 0; x < painted.width(); ++x) {
+            if (painted_line[x] == plain_line[x])
+                continue;
+            if (differing++ == 0)
+                *first = QStringLiteral("first at (%1, %2): %3, plainly %4")
+                             .arg(x).arg(y).arg(painted_line[x], 8, 16, QLatin1Char('0'))
+                             .arg(plain_line[x], 8, 16, QLatin1Char('0'));
+        }
+    }
+    return differing;
+}
+
+}  // namespace
+
+void TestMapCulling::sweepMatchesWholeGrid()
+{
+    unsigned const seed = sweep_seed();
+    qInfo("sweep seed %u (QUILLMERE_SWEEP_SEED=%u repeats it)", seed, seed);
+    std::mt19937 random(seed);
+
+    auto game = GameFixture::fully_built(SWEEP_GRID);
+    for (int x = 0; x < SWEEP_GRID; ++x)
+        for (int y = 0; y < SWEEP_GRID; ++y)
+            if ((x * SWEEP_GRID + y) % EMPTY_CELL_SPACING == 0)
+                QVERIFY(game->city->demolish_at({x, y}));
+
+    std::uniform_real_distribution<double> log_zoom(std::log(MIN_ZOOM), std::log(MAX_ZOOM));
+    QStringList failures;
+    int frames = 0;
+    int differing_frames = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int view = 0; view < SMALL_VIEWS + GAME_VIEWS; ++view) {
+        QSize const size = view < SMALL_VIEWS ? SMALL_VIEW : GAME_VIEW;
+        if (game->map->size() != size) {
+            game->map->setFixedSize(size);
+            game->window->resize(size);
+            QApplication::processEvents();
+            QCOMPARE(game->map->size(), size);
+        }
+        // The extremes first, then log-uniform zooms.
+        float zoom = static_cast<float>(std::exp(log_zoom(random)));
+        if (view % SMALL_VIEWS == 0 || view == SMALL_VIEWS + 1)
+            zoom = view % SMALL_VIEWS == 0 ? MIN_ZOOM : MAX_ZOOM;
+        else if (view == 1)
+            zoom = MAX_ZOOM;
+        MapProjection const centred = MapProjection(0, 0, zoom, size, SWEEP_GRID);
+        int const camera_x = camera_for(edge_target(random, centred, size.width()), zoom, size.width());
+        int const camera_y = camera_for(edge_target(random, centred, size.height()), zoom, size.height());
+        game->map->set_view(camera_x, camera_y, zoom);
+
+        MainWindow::SideMenuButton const tool = TOOLS[random() % std::size(TOOLS)];
+        game->window->on_side_menu_button_clicked(tool);
+        QCOMPARE(game->window->get_selected_side_menu_button(), tool);
+        hover_preview_cell(*game, tool, random);
+
+        for (MainWindow::OverlayButton overlay : OVERLAYS) {
+            game->window->on_overlay_button_clicked(overlay);
+            // The first frame of a view makes its copies, the second uses them.
+            QImage const painted = overlay == MainWindow::NORMAL ? (map_image(*game->map), map_image(*game->map))
+                                                                  : map_image(*game->map);
+            QImage const plain = game->map->render_whole_grid();
+            ++frames;
+            QString first;
+            int const differing = count_differences(painted, plain, &first);
+            differing_frames += differing > 0 ? 1 : 0;
+            if (differing > 0 && failures.size() < REPORTED_FRAMES)
+                failures << QStringLiteral("zoom %1 camera (%2, %3) %4x%5 overlay %6 tool %7 hover (%8, %9): "
+                                           "%10 pixels differ, %11")
+                                .arg(double(zoom), 0, 'g', 9).arg(camera_x).arg(camera_y)
+                                .arg(size.width()).arg(size.height()).arg(overlay).arg(tool)
+                                .arg(game->map->get_hover_cell().x).arg(game->map->get_hover_cell().y)
+                                .arg(differing).arg(first);
+        }
+    }
+    qInfo("sweep compared %d frames in %.1f s", frames, clock.elapsed() / 1000.0);
+    QVERIFY2(differing_frames == 0, qPrintable(QStringLiteral("seed %1: %2 of %3 frames differ:\n")
+                                                   .arg(seed).arg(differing_frames).arg(frames) +
+                                               failures.join('\n')));
 }
 
 QTEST_MAIN(TestMapCulling)
