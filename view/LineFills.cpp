@@ -45,18 +45,18 @@ LineFills::LineFills(QPainter& painter)
     fills_possible = true;
 }
 
-void LineFills::draw(QPoint from, QPoint to)
+void LineFills::draw(QPoint from, QPoint to) const
 {
     QPen const& pen = painter.pen();
-    if (std::optional<QRect> const pixels = covered_pixels(from, to, pen)) {
-        if (!pixels->isEmpty())
-            painter.fillRect(pixels->translated(-device_offset), pen.color());
+    if (std::optional<QRect> const covered = pixels(from, to, pen)) {
+        if (!covered->isEmpty())
+            painter.fillRect(*covered, pen.color());
         return;
     }
     painter.drawLine(from, to);
 }
 
-std::optional<QRect> LineFills::covered_pixels(QPoint from, QPoint to, QPen const& pen) const
+std::optional<QRect> LineFills::pixels(QPoint from, QPoint to, QPen const& pen) const
 {
     bool const plain_opaque_pen = pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern &&
                                   pen.color().alpha() == 255 && pen.capStyle() == Qt::SquareCap &&
@@ -70,11 +70,14 @@ std::optional<QRect> LineFills::covered_pixels(QPoint from, QPoint to, QPen cons
     if (pen.widthF() == 1.0) {
         QRect const line(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
                          QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
-        return line.translated(device_offset) & device_clip;
+        return (line.translated(device_offset) & device_clip).translated(-device_offset);
     }
-    if (pen.widthF() > 1.0)
-        return wide_line_pixels(from + device_offset, to + device_offset, pen.widthF());
-    return std::nullopt;
+    if (pen.widthF() <= 1.0)
+        return std::nullopt;
+    std::optional<QRect> const covered = wide_line_pixels(from + device_offset, to + device_offset, pen.widthF());
+    if (!covered)
+        return std::nullopt;
+    return covered->translated(-device_offset);
 }
 
 // The raster engine's own steps for a solid wide line with square caps, in

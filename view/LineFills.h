@@ -32,12 +32,12 @@ public:
     explicit LineFills(QPainter& painter);
 
     // Draws the line with the painter's current pen.
-    void draw(QPoint from, QPoint to);
+    void draw(QPoint from, QPoint to) const;
+    // The pixels, in the painter's coordinates, that the plain call with this
+    // pen would cover; nothing when unknown, an empty rectangle for none.
+    std::optional<QRect> pixels(QPoint from, QPoint to, QPen const& pen) const;
 
-private:
-    // The device pixels the engine covers, or nothing when unknown.
-    std::optional<QRect> covered_pixels(QPoint from, QPoint to, QPen const& pen) const;
-    std::optional<QRect> wide_line_pixels(QPoint from, QPoint to, double pen_width) const;
+private:    std::optional<QRect> wide_line_pixels(QPoint from, QPoint to, double pen_width) const;
 
     QPainter& painter;
     bool fills_possible = false;

@@ -1,5 +1,6 @@
 #include "MapPainter.h"
 
+#include "CellLooks.h"
 #include "LineFills.h"
 #include "ScaledIcons.h"
 #include "gamewidget.h"
@@ -19,19 +20,9 @@ char const* const FONT_FAMILY = "Comic Sans MS";
 constexpr int STATISTICS_FONT_PIXELS = 25;
 constexpr int STATISTICS_FONT_WEIGHT = QFont::Bold;
 
-// Translucent, so the building's image still shows on its coloured square.
-// The alpha is the single-precision 0.8 (204 of 255).
-QColor const CATEGORY_COLORS[] = {
-    QColor::fromRgbF(1, 0, 0, 0.8f),  // HEALTH
-    QColor::fromRgbF(1, 1, 0, 0.8f),  // REVENUE
-    QColor::fromRgbF(0, 0, 1, 0.8f),  // RESIDENTIAL
-};
 QColor const DEMOLITION_PREVIEW_COLOR = QColor::fromRgbF(1, 0, 0, 0.5);
 
 constexpr int LINK_PEN_WIDTH_PIXELS = 7;
-constexpr int GOLD_MINE_LINK = 0;    // a home next to a gold mine
-constexpr int HELPFUL_LINK = 1;      // a home next to anything else
-constexpr int CLUSTERED_HEALTH_LINK = -1;  // two health buildings side by side
 
 // The preview is shown for this many ticks, then hidden for as many.
 constexpr int PREVIEW_BLINK_TICKS = 10;
@@ -46,21 +37,39 @@ constexpr int STATISTICS_TOP_PIXELS = 50;
 constexpr int STATISTICS_LINE_PIXELS = 50;
 constexpr int STATISTICS_WIDTH_PIXELS = 500;
 
-// The link a pair of neighbours shows, if any.
-std::optional<int> link_kind(Building const& first, Building const& second)
-{
-    if (first.get_category() == Building::RESIDENTIAL)
-        return second.get_type() == Building::GOLD_MINE ? GOLD_MINE_LINK : HELPFUL_LINK;
-    if (second.get_category() == Building::RESIDENTIAL)
-        return first.get_type() == Building::GOLD_MINE ? GOLD_MINE_LINK : HELPFUL_LINK;
-    if (first.get_category() == Building::HEALTH && second.get_category() == Building::HEALTH)
-        return CLUSTERED_HEALTH_LINK;
-    return std::nullopt;
-}
-
 bool is_building_tool(MainWindow::SideMenuButton tool)
 {
     return tool >= MainWindow::CLINIC && tool <= MainWindow::APARTMENT;
+}
+
+// Draws the pixels of an axis-parallel grid line that do not lie in cells
+// copied with their grid lines. along: the cells the line runs past;
+// copied(index) tells which of them were copied, start(index) the pixel at
+// which a cell begins along the line.
+template <class Copied, class Start>
+void draw_line_outside_cells(QPainter& painter, LineFills const& lines, QPoint from, QPoint to,
+                             MapProjection::IndexRange along, Copied copied, Start start)
+{
+    std::optional<QRect> const pixels = lines.pixels(from, to, painter.pen());
+    if (!pixels) {
+        lines.draw(from, to);
+        return;
+    }
+    bool const vertical = from.x() == to.x();
+    auto const fill = [&](int first, int end) {
+        QRect const piece = vertical ? *pixels & QRect(pixels->left(), first, pixels->width(), end - first)
+                                     : *pixels & QRect(first, pixels->top(), end - first, pixels->height());
+        if (!piece.isEmpty())
+            painter.fillRect(piece, painter.pen().color());
+    };
+    int run = vertical ? pixels->top() : pixels->left();
+    for (int index = along.first; index <= along.last; ++index) {
+        if (!copied(index))
+            continue;
+        fill(run, start(index));
+        run = std::max(run, start(index + 1));
+    }
+    fill(run, (vertical ? pixels->bottom() : pixels->right()) + 1);
 }
 
 }  // namespace
@@ -81,32 +90,105 @@ MapPainter::MapPainter(City const& city, QPixmap const* icons, ScaledIcons& scal
 
 void MapPainter::paint(QPainter& painter, Walk walk) const
 {
-    MapProjection::CellRange const cells =
-        walk == WHOLE_GRID ? projection.all_cells() : projection.cells_reaching(CULLING_MARGIN_PIXELS);
-
+    if (walk == WHOLE_GRID) {
+        paint_plainly(painter);
+        return;
+    }
+    MapProjection::CellRange const cells = projection.cells_reaching(CULLING_MARGIN_PIXELS);
     painter.fillRect(widget_rect(), QBrush(BACKGROUND_COLOR));
-
-    QFont font;
-    font.setPixelSize(STATISTICS_FONT_PIXELS);
-    font.setWeight(STATISTICS_FONT_WEIGHT);
-    font.setFamily(QString::fromLatin1(FONT_FAMILY));
-    painter.setFont(font);
-
-    if (overlay == MainWindow::NEIGHBOR)
-        draw_neighbor_links(painter, cells, walk);
-    else if (overlay == MainWindow::TYPE && walk == WHOLE_GRID)
-        draw_category_fills(painter, cells);
-    draw_buildings(painter, cells, walk);
+    scaled_icons.start_frame(painter, widget_rect());
+    LineFills lines(painter);
+    CellLooks const looks(city, projection, cells, overlay, BACKGROUND_COLOR, lines, link_pens(painter),
+                          painter.pen());
+    std::vector<bool> whole_cells;
+    if (walk == VISIBLE_CELLS && scaled_icons.copying() && looks.complete()) {
+        whole_cells = draw_whole_cells(painter, cells, looks);
+    } else {
+        if (overlay == MainWindow::NEIGHBOR)
+            draw_neighbor_links(painter, cells, &lines);
+        else if (overlay == MainWindow::TYPE)
+            draw_category_fills(painter, cells);
+        for (int x = cells.x.first; x <= cells.x.last; ++x)
+            for (int y = cells.y.first; y <= cells.y.last; ++y)
+                if (Building const* building = city.get_at({x, y}))
+                    scaled_icons.draw(painter, building->get_type(), projection.cell_rect({x, y}));
+    }
     draw_tool_preview(painter, walk);
-    draw_grid_lines(painter, walk);
-    draw_statistics(painter);
-    if (walk == VISIBLE_CELLS)
-        scaled_icons.finish_frame();
+    draw_grid_lines(painter, cells, lines, looks.carry_grid() ? whole_cells : std::vector<bool>());
+    draw_statistics(painter, city);
+    scaled_icons.finish_frame();
+}
+
+// Every cell walked, every line stroked, every image stretched as it is drawn.
+void MapPainter::paint_plainly(QPainter& painter) const
+{
+    MapProjection::CellRange const cells = projection.all_cells();
+    painter.fillRect(widget_rect(), QBrush(BACKGROUND_COLOR));
+    if (overlay == MainWindow::NEIGHBOR)
+        draw_neighbor_links(painter, cells, nullptr);
+    else if (overlay == MainWindow::TYPE)
+        draw_category_fills(painter, cells);
+    for (int x = cells.x.first; x <= cells.x.last; ++x) {
+        for (int y = cells.y.first; y <= cells.y.last; ++y) {
+            if (Building const* building = city.get_at({x, y})) {
+                QPixmap const& icon = icon_of(building->get_type());
+                painter.drawPixmap(projection.cell_rect({x, y}), icon, icon.rect());
+            }
+        }
+    }
+    draw_tool_preview(painter, WHOLE_GRID);
+    int const first = projection.grid_first_border();
+    int const last = projection.grid_last_border();
+    for (int border = 0; border <= city.get_grid_size(); ++border) {
+        int const x = projection.to_widget_x(projection.border_of(border));
+        painter.drawLine(x, projection.to_widget_y(first), x, projection.to_widget_y(last));
+    }
+    for (int border = 0; border <= city.get_grid_size(); ++border) {
+        int const y = projection.to_widget_y(projection.border_of(border));
+        painter.drawLine(projection.to_widget_x(first), y, projection.to_widget_x(last), y);
+    }
+    draw_statistics(painter, city);
 }
 
 QRect MapPainter::widget_rect() const { return QRect(QPoint(0, 0), projection.widget_size()); }
 
+QColor MapPainter::background_color() { return BACKGROUND_COLOR; }
+
 QPixmap const& MapPainter::icon_of(int type) const { return icons[type - 1]; }
+
+// The pens tsetColor makes from the painter's, read back and the painter's
+// own put back.
+CellLooks::LinkPens MapPainter::link_pens(QPainter& painter)
+{
+    QPen const kept_pen = painter.pen();
+    CellLooks::LinkPens pens;
+    for (int index = 0; index < CellLooks::LINK_KINDS; ++index) {
+        tsetColor(painter, index + CellLooks::CLUSTERED_HEALTH_LINK);
+        pens.pens[index] = painter.pen();
+    }
+    painter.setPen(kept_pen);
+    return pens;
+}
+
+// Each building copied in one piece with all the frame draws in its cell;
+// returns which cells of the block were so drawn, column by column.
+std::vector<bool> MapPainter::draw_whole_cells(QPainter& painter, MapProjection::CellRange const& cells,
+                                               CellLooks const& looks) const
+{
+    int const rows = cells.y.last - cells.y.first + 1;
+    std::vector<bool> drawn(cells.is_empty() ? 0 : size_t(cells.x.last - cells.x.first + 1) * size_t(rows));
+    for (int x = cells.x.first; x <= cells.x.last; ++x) {
+        for (int y = cells.y.first; y <= cells.y.last; ++y) {
+            Building const* building = city.get_at({x, y});
+            if (building == nullptr)
+                continue;
+            ScaledIcons::CellLook const look = looks.look_of({x, y});
+            scaled_icons.draw(painter, building->get_type(), projection.cell_rect({x, y}), &look);
+            drawn[size_t(x - cells.x.first) * size_t(rows) + size_t(y - cells.y.first)] = true;
+        }
+    }
+    return drawn;
+}
 
 void MapPainter::draw_category_fills(QPainter& painter, MapProjection::CellRange const& cells) const
 {
@@ -114,34 +196,35 @@ void MapPainter::draw_category_fills(QPainter& painter, MapProjection::CellRange
         for (int y = cells.y.first; y <= cells.y.last; ++y)
             if (Building const* building = city.get_at({x, y}))
                 painter.fillRect(projection.cell_rect({x, y}),
-                                 QBrush(CATEGORY_COLORS[building->get_category()]));
+                                 QBrush(CellLooks::category_colour(building->get_category())));
 }
 
 // Every pair of orthogonal neighbours once: down, then right. A pair whose
 // first cell lies just before the visible block can still draw into it, so
-// the walk starts one cell early. The pen is set again only when the kind of
-// link changes, which leaves it exactly as setting it for every link would.
-void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const
+// the walk starts one cell early. Drawn as fills, the pen is set again only
+// when the kind of link changes, which leaves it as setting it for every link
+// would; the plain drawing sets it for every link.
+void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells,
+                                     LineFills const* fills) const
 {
     int const grid_size = city.get_grid_size();
     QPen const kept_pen = painter.pen();
-    LineFills lines(painter);
     std::optional<int> pen_kind;
     auto const link = [&](City::Coordinates from, City::Coordinates to) {
         Building const* first = city.get_at(from);
         Building const* second = city.get_at(to);
         if (first == nullptr || second == nullptr)
             return;
-        std::optional<int> const kind = link_kind(*first, *second);
+        std::optional<int> const kind = CellLooks::link_kind(*first, *second);
         if (!kind)
             return;
-        if (walk == WHOLE_GRID || kind != pen_kind)
+        if (fills == nullptr || kind != pen_kind)
             tsetColor(painter, *kind);
         pen_kind = kind;
-        if (walk == WHOLE_GRID)
-            painter.drawLine(projection.cell_center(from), projection.cell_center(to));
+        if (fills != nullptr)
+            fills->draw(projection.cell_center(from), projection.cell_center(to));
         else
-            lines.draw(projection.cell_center(from), projection.cell_center(to));
+            painter.drawLine(projection.cell_center(from), projection.cell_center(to));
     };
     for (int x = std::max(cells.x.first - 1, 0); x <= cells.x.last; ++x) {
         for (int y = std::max(cells.y.first - 1, 0); y <= cells.y.last; ++y) {
@@ -154,98 +237,81 @@ void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange
     painter.setPen(kept_pen);
 }
 
-// The visible walk copies ready-stretched images. Under the Normal and Type
-// overlays nothing but the ground (and the cell's own category colour) lies
-// under a building, so its copy is made over them and covers the cell whole.
-void MapPainter::draw_buildings(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const
+void MapPainter::draw_tool_preview(QPainter& painter, Walk walk) const
 {
-    for (int x = cells.x.first; x <= cells.x.last; ++x) {
-        for (int y = cells.y.first; y <= cells.y.last; ++y) {
-            Building const* building = city.get_at({x, y});
-            if (building == nullptr)
-                continue;
-            QRect const target = projection.cell_rect({x, y});
-            if (walk == WHOLE_GRID) {
-                QPixmap const& icon = icon_of(building->get_type());
-                painter.drawPixmap(target, icon, icon.rect());
-                continue;
-            }
-            ScaledIcons::Backdrop backdrop;
-            if (overlay != MainWindow::NEIGHBOR)
-                backdrop.ground = BACKGROUND_COLOR;
-            if (overlay == MainWindow::TYPE)
-                backdrop.tint = CATEGORY_COLORS[building->get_category()];
-            scaled_icons.draw(painter, building->get_type(), target, widget_rect(), backdrop);
-        }
+    if (!shows_preview())
+        return;
+    QRect const target = projection.cell_rect(hover_cell);
+    if (tool == MainWindow::DESTRUCT) {
+        painter.fillRect(target, QBrush(DEMOLITION_PREVIEW_COLOR));
+    } else if (walk != WHOLE_GRID) {
+        scaled_icons.draw(painter, tool, target);
+    } else {
+        QPixmap const& icon = icon_of(tool);
+        painter.drawPixmap(target, icon, icon.rect());
     }
 }
 
-void MapPainter::draw_tool_preview(QPainter& painter, Walk walk) const
+bool MapPainter::shows_preview() const
 {
     bool const blink_on = (tick_count / PREVIEW_BLINK_TICKS) % 2 == 0;
     if (!city.contains(hover_cell) || !blink_on)
-        return;
-    QRect const target = projection.cell_rect(hover_cell);
+        return false;
     bool const occupied = !city.is_empty_at(hover_cell);
-    if (tool == MainWindow::DESTRUCT && occupied) {
-        painter.fillRect(target, QBrush(DEMOLITION_PREVIEW_COLOR));
-    } else if (is_building_tool(tool) && !occupied) {
-        if (walk == VISIBLE_CELLS) {
-            scaled_icons.draw(painter, tool, target, widget_rect());
-        } else {
-            QPixmap const& icon = icon_of(tool);
-            painter.drawPixmap(target, icon, icon.rect());
-        }
-    }
+    return (tool == MainWindow::DESTRUCT && occupied) || (is_building_tool(tool) && !occupied);
 }
 
-// Drawn with the painter's initial pen. The visible walk draws only the lines
-// that fall within the widget and cuts them to it, so a line far longer than
-// the widget costs no more than one that fits.
-void MapPainter::draw_grid_lines(QPainter& painter, Walk walk) const
+// Drawn with the painter's initial pen. Only the lines that fall within the
+// widget are drawn, cut to it, so a line far longer than the widget costs no
+// more than one that fits. Where whole cells were copied with their grid
+// lines, only the rest of each line is drawn; the cell under the preview has
+// its lines drawn again over it.
+void MapPainter::draw_grid_lines(QPainter& painter, MapProjection::CellRange const& cells, LineFills const& lines,
+                                 std::vector<bool> const& whole_cells) const
 {
-    int const first = projection.grid_first_border();
-    int const last = projection.grid_last_border();
-    MapProjection::CellRange borders = projection.all_cells();
-    borders.x.last += 1;
-    borders.y.last += 1;
-    int top = projection.to_widget_y(first);
-    int bottom = projection.to_widget_y(last);
-    int left = projection.to_widget_x(first);
-    int right = projection.to_widget_x(last);
+    QSize const size = projection.widget_size();
+    MapProjection::CellRange borders = projection.borders_within(CULLING_MARGIN_PIXELS);
+    int const top = std::max(projection.to_widget_y(projection.grid_first_border()), -CULLING_MARGIN_PIXELS);
+    int const bottom = std::min(projection.to_widget_y(projection.grid_last_border()), size.height() + CULLING_MARGIN_PIXELS);
+    int const left = std::max(projection.to_widget_x(projection.grid_first_border()), -CULLING_MARGIN_PIXELS);
+    int const right = std::min(projection.to_widget_x(projection.grid_last_border()), size.width() + CULLING_MARGIN_PIXELS);
+    // Lines whose whole length lies beyond the widget are not drawn at all.
+    if (top > bottom)
+        borders.x = {0, -1};
+    if (left > right)
+        borders.y = {0, -1};
 
-    if (walk == VISIBLE_CELLS) {
-        QSize const size = projection.widget_size();
-        borders = projection.borders_within(CULLING_MARGIN_PIXELS);
-        top = std::max(top, -CULLING_MARGIN_PIXELS);
-        bottom = std::min(bottom, size.height() + CULLING_MARGIN_PIXELS);
-        left = std::max(left, -CULLING_MARGIN_PIXELS);
-        right = std::min(right, size.width() + CULLING_MARGIN_PIXELS);
-        // Lines whose whole length lies beyond the widget are not drawn at all.
-        if (top > bottom)
-            borders.x = {0, -1};
-        if (left > right)
-            borders.y = {0, -1};
-    }
-    LineFills lines(painter);
-    auto const line = [&](QPoint from, QPoint to) {
-        if (walk == WHOLE_GRID)
-            painter.drawLine(from, to);
-        else
-            lines.draw(from, to);
+    int const rows = cells.y.last - cells.y.first + 1;
+    bool const preview = shows_preview();
+    auto const copied = [&](int x, int y) {
+        bool const in_block = !whole_cells.empty() && x >= cells.x.first && x <= cells.x.last &&
+                              y >= cells.y.first && y <= cells.y.last;
+        return in_block && whole_cells[size_t(x - cells.x.first) * size_t(rows) + size_t(y - cells.y.first)] &&
+               !(preview && x == hover_cell.x && y == hover_cell.y);
     };
     for (int column = borders.x.first; column <= borders.x.last; ++column) {
         int const x = projection.to_widget_x(projection.border_of(column));
-        line(QPoint(x, top), QPoint(x, bottom));
+        draw_line_outside_cells(painter, lines, QPoint(x, top), QPoint(x, bottom), cells.y,
+                                [&](int row) { return copied(column, row); },
+                                [&](int row) { return projection.to_widget_y(projection.border_of(row)); });
     }
     for (int row = borders.y.first; row <= borders.y.last; ++row) {
         int const y = projection.to_widget_y(projection.border_of(row));
-        line(QPoint(left, y), QPoint(right, y));
+        draw_line_outside_cells(painter, lines, QPoint(left, y), QPoint(right, y), cells.x,
+                                [&](int column) { return copied(column, row); },
+                                [&](int column) { return projection.to_widget_x(projection.border_of(column)); });
     }
 }
 
-void MapPainter::draw_statistics(QPainter& painter) const
+// Only the statistics write text, so their font is set just before them.
+void MapPainter::draw_statistics(QPainter& painter, City const& city)
 {
+    QFont font;
+    font.setPixelSize(STATISTICS_FONT_PIXELS);
+    font.setWeight(STATISTICS_FONT_WEIGHT);
+    font.setFamily(QString::fromLatin1(FONT_FAMILY));
+    painter.setFont(font);
+
     QString const lines[] = {
         QStringLiteral("Turn ") + QString::number(city.get_turn(), 10) + QStringLiteral(": $") +
             QString::number(city.get_budget(), 10),
@@ -268,9 +334,9 @@ void tsetColor(QPainter& painter, int kind)
     QPen pen = painter.pen();
     pen.setWidth(LINK_PEN_WIDTH_PIXELS);
     switch (kind) {
-    case CLUSTERED_HEALTH_LINK: pen.setColor(QColor::fromRgb(255, 0, 0, 255)); break;
-    case GOLD_MINE_LINK: pen.setColor(QColor::fromRgb(255, 255, 255, 255)); break;
-    case HELPFUL_LINK: pen.setColor(QColor::fromRgb(0, 255, 0, 255)); break;
+    case CellLooks::CLUSTERED_HEALTH_LINK: pen.setColor(QColor::fromRgb(255, 0, 0, 255)); break;
+    case CellLooks::GOLD_MINE_LINK: pen.setColor(QColor::fromRgb(255, 255, 255, 255)); break;
+    case CellLooks::HELPFUL_LINK: pen.setColor(QColor::fromRgb(0, 255, 0, 255)); break;
     default: break;
     }
     painter.setPen(pen);

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "CellLooks.h"
 #include "City.h"
 #include "MapProjection.h"
 #include "mainwindow.h"
 
+#include <vector>
+
+class LineFills;
 class ScaledIcons;
 
+class QColor;
 class QPainter;
 class QPixmap;
 
@@ -15,14 +20,17 @@ class QPixmap;
 //
 // A frame normally walks only the cells that can reach into the widget and
 // clips the grid lines to it, so a huge city costs no more to draw than the
-// part of it on screen; it copies ready-stretched building images (made over
-// the ground and the category colour where nothing else lies under them) and
-// fills the rectangles straight lines cover. WHOLE_GRID draws everything the
-// plain way: every cell, every image stretched as it is drawn, every line
-// stroked; it exists so tests can prove the shortcuts change no pixel.
+// part of it on screen; it copies each building in one piece with all the
+// frame draws in its cell (see CellLooks), and fills the rectangles straight
+// lines cover. Where whole cells cannot be copied it draws the visible cells
+// in layers as the plain drawing does, copying ready-stretched images over
+// what lies under them; VISIBLE_LAYERS asks for that. WHOLE_GRID draws
+// everything the plain way: every cell, every image stretched as it is drawn,
+// every line stroked. The last two exist so tests can prove the shortcuts
+// change no pixel.
 class MapPainter {
 public:
-    enum Walk { VISIBLE_CELLS, WHOLE_GRID };
+    enum Walk { VISIBLE_CELLS, VISIBLE_LAYERS, WHOLE_GRID };
 
     // icons: the six building images, indexed by Building::Type - 1;
     // scaled_icons: ready-stretched copies of them, used by the visible walk.
@@ -34,13 +42,23 @@ public:
     // pen is the one the grid lines and the statistics are drawn with.
     void paint(QPainter& painter, Walk walk) const;
 
+    // The ground under the whole map.
+    static QColor background_color();
+    // The panel of the city's figures at the top left, in its own font; the
+    // last thing a frame draws.
+    static void draw_statistics(QPainter& painter, City const& city);
+
 private:
+    void paint_plainly(QPainter& painter) const;
+    static CellLooks::LinkPens link_pens(QPainter& painter);
+    std::vector<bool> draw_whole_cells(QPainter& painter, MapProjection::CellRange const& cells,
+                                       CellLooks const& looks) const;
     void draw_category_fills(QPainter& painter, MapProjection::CellRange const& cells) const;
-    void draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const;
-    void draw_buildings(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const;
+    void draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells, LineFills const* fills) const;
     void draw_tool_preview(QPainter& painter, Walk walk) const;
-    void draw_grid_lines(QPainter& painter, Walk walk) const;
-    void draw_statistics(QPainter& painter) const;
+    bool shows_preview() const;
+    void draw_grid_lines(QPainter& painter, MapProjection::CellRange const& cells, LineFills const& lines,
+                         std::vector<bool> const& whole_cells) const;
     QPixmap const& icon_of(int type) const;
     QRect widget_rect() const;
 

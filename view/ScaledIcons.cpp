@@ -22,11 +22,6 @@ constexpr quint32 OPAQUE_ALPHA = 0xff000000u;
 // Beyond this many pixels the engine stretches by another method.
 constexpr int MAX_STRETCHED_SIDE_PIXELS = 0x7fff;
 
-QRgba64 fill_colour(QColor const& colour)
-{
-    return colour.isValid() ? colour.rgba64() : QRgba64::fromRgba64(0);
-}
-
 // Copies of one line of a part: rows that show the same source row are equal.
 void copy_line(QImage& image, int from, int to)
 {
@@ -37,17 +32,26 @@ void copy_line(QImage& image, int from, int to)
 
 bool ScaledIcons::PartKey::operator==(PartKey const& other) const
 {
-    return type == other.type && size == other.size && area == other.area && ground == other.ground &&
-           tint == other.tint;
+    return type == other.type && size == other.size && area == other.area && under_count == other.under_count &&
+           fill_count == other.fill_count && std::equal(fills, fills + fill_count, other.fills);
 }
 
 size_t ScaledIcons::PartKeyHash::operator()(PartKey const& key) const
 {
+    constexpr size_t MULTIPLIER = 1000003u;
     size_t hash = std::hash<int>()(key.type);
-    for (quint64 const value : {quint64(key.size.width()), quint64(key.size.height()), quint64(key.area.x()),
-                                quint64(key.area.y()), quint64(key.area.width()), quint64(key.area.height()),
-                                quint64(key.ground), quint64(key.tint)})
-        hash = hash * 1000003u ^ std::hash<quint64>()(value);
+    auto const mix = [&hash](quint64 value) { hash = hash * MULTIPLIER ^ std::hash<quint64>()(value); };
+    auto const mix_rect = [&mix](QRect const& rect) {
+        mix(quint64(quint32(rect.x())) << 32 | quint32(rect.y()));
+        mix(quint64(quint32(rect.width())) << 32 | quint32(rect.height()));
+    };
+    mix(quint64(quint32(key.size.width())) << 32 | quint32(key.size.height()));
+    mix_rect(key.area);
+    mix(quint64(key.under_count) << 32 | quint32(key.fill_count));
+    for (int index = 0; index < key.fill_count; ++index) {
+        mix(quint64(key.fills[index].colour));
+        mix_rect(key.fills[index].rect);
+    }
     return hash;
 }
 
@@ -78,29 +82,39 @@ ScaledIcons::ScaledIcons(QPixmap const* icons)
     }
 }
 
-void ScaledIcons::draw(QPainter& painter, int type, QRect const& target, QRect const& bounds,
-                       Backdrop const& backdrop)
+void ScaledIcons::start_frame(QPainter const& painter, QRect const& frame_bounds)
+{
+    bounds = frame_bounds;
+    copies_possible = copies_land_exactly(painter);
+}
+
+void ScaledIcons::draw(QPainter& painter, int type, QRect const& target, CellLook const* look)
 {
     QRect const visible = target & bounds;
     if (visible.isEmpty())
         return;
-    bool const opaque_backdrop = backdrop.ground.isValid() && backdrop.ground.alpha() == 255;
-    bool const no_backdrop = !backdrop.ground.isValid() && !backdrop.tint.isValid();
-    if (!(opaque_backdrop || no_backdrop) || !can_copy(painter, type, target.size())) {
-        draw_plainly(painter, type, target, backdrop);
+    if (!can_copy(type, target.size(), look)) {
+        draw_plainly(painter, type, target, look);
         return;
     }
-    PartKey const key{type, target.size(), visible.translated(-target.topLeft()), fill_colour(backdrop.ground),
-                      fill_colour(backdrop.tint)};
+    PartKey key{type, target.size(), visible.translated(-target.topLeft()), 0, 0, {}};
+    if (look != nullptr) {
+        key.under_count = look->under_count;
+        for (int index = 0; index < look->under_count; ++index)
+            key.fills[key.fill_count++] = {look->under[index].colour.rgba64(), look->under[index].rect};
+        for (int index = 0; index < look->over_count; ++index)
+            key.fills[key.fill_count++] = {look->over[index].colour.rgba64(), look->over[index].rect};
+    }
     auto found = parts.find(key);
     if (found == parts.end())
-        found = parts.emplace(key, Part{make_part(key, backdrop), true}).first;
+        found = parts.emplace(key, Part{make_part(key, look), true}).first;
     found->second.used = true;
     painter.drawImage(visible.topLeft(), found->second.pixels);
 }
 
 void ScaledIcons::finish_frame()
 {
+    copies_possible = false;
     for (auto part = parts.begin(); part != parts.end();) {
         if (part->second.used) {
             part->second.used = false;
@@ -116,28 +130,42 @@ void ScaledIcons::finish_frame()
         stretch.used = false;
 }
 
-// The states in which the plain call stretches by the routine the probe
-// measures and the copies land on the same device pixels.
-bool ScaledIcons::can_copy(QPainter const& painter, int type, QSize size) const
+// The painter states in which the plain call stretches by the routine the
+// probe measures and the copies land on the same device pixels.
+bool ScaledIcons::copies_land_exactly(QPainter const& painter)
 {
     QPaintEngine const* const engine = painter.paintEngine();
     QTransform const transform = painter.deviceTransform();
-    return !sources[type - 1].isNull() && engine != nullptr && engine->type() == QPaintEngine::Raster &&
+    return engine != nullptr && engine->type() == QPaintEngine::Raster &&
            transform.type() <= QTransform::TxTranslate && transform.dx() == int(transform.dx()) &&
            transform.dy() == int(transform.dy()) && !painter.hasClipping() &&
            !painter.testRenderHint(QPainter::SmoothPixmapTransform) &&
            !painter.testRenderHint(QPainter::Antialiasing) &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0 &&
-           size.width() <= MAX_STRETCHED_SIDE_PIXELS && size.height() <= MAX_STRETCHED_SIDE_PIXELS;
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
 }
 
-void ScaledIcons::draw_plainly(QPainter& painter, int type, QRect const& target, Backdrop const& backdrop) const
+// A look is copied only over an opaque ground that covers the whole cell,
+// which makes the copy opaque.
+bool ScaledIcons::can_copy(int type, QSize size, CellLook const* look) const
 {
-    for (QColor const& colour : {backdrop.ground, backdrop.tint})
-        if (colour.isValid())
-            painter.fillRect(target, QBrush(colour));
+    bool const opaque = look == nullptr ||
+                        (look->under_count > 0 && look->under[0].colour.isValid() &&
+                         look->under[0].colour.alpha() == 255 && look->under[0].rect.contains(QRect(QPoint(), size)));
+    return copies_possible && opaque && !sources[type - 1].isNull() && size.width() <= MAX_STRETCHED_SIDE_PIXELS &&
+           size.height() <= MAX_STRETCHED_SIDE_PIXELS;
+}
+
+void ScaledIcons::draw_plainly(QPainter& painter, int type, QRect const& target, CellLook const* look) const
+{
+    auto const fill = [&painter, &target](Fill const& fill) {
+        painter.fillRect(fill.rect.translated(target.topLeft()), QBrush(fill.colour));
+    };
+    if (look != nullptr)
+        std::for_each(look->under, look->under + look->under_count, fill);
     QPixmap const& icon = icons[type - 1];
     painter.drawPixmap(target, icon, icon.rect());
+    if (look != nullptr)
+        std::for_each(look->over, look->over + look->over_count, fill);
 }
 
 ScaledIcons::Stretch const& ScaledIcons::stretch_to(QSize size)
@@ -180,20 +208,23 @@ ScaledIcons::Stretch ScaledIcons::measure_stretch(QSize size) const
     return stretch;
 }
 
-// Over a backdrop, the stretched image is blended onto the fills the same
-// way the frame blends it onto the fills it drew under the cell.
-QImage ScaledIcons::make_part(PartKey const& key, Backdrop const& backdrop)
+// The fills and the stretched image are drawn into the part as the frame
+// draws them into the cell.
+QImage ScaledIcons::make_part(PartKey const& key, CellLook const* look)
 {
     QImage const image = stretched_part(key.type, stretch_to(key.size), key.area);
-    if (!backdrop.ground.isValid())
+    if (look == nullptr)
         return image;
     QImage part(key.area.size(), ICON_FORMAT);
     {
         QPainter painter(&part);
-        for (QColor const& colour : {backdrop.ground, backdrop.tint})
-            if (colour.isValid())
-                painter.fillRect(part.rect(), QBrush(colour));
+        QPoint const origin = -key.area.topLeft();
+        auto const fill = [&painter, origin](Fill const& fill) {
+            painter.fillRect(fill.rect.translated(origin), QBrush(fill.colour));
+        };
+        std::for_each(look->under, look->under + look->under_count, fill);
         painter.drawImage(QPoint(0, 0), image);
+        std::for_each(look->over, look->over + look->over_count, fill);
     }
     // Opaque all over: copied rather than blended.
     part.reinterpretAsFormat(QImage::Format_RGB32);

@@ -16,18 +16,19 @@ class QPainter;
 // copying a ready one, and a frame draws hundreds of them.
 //
 // Only the parts the cells of the last frame showed are kept: a cell in full
-// view shares one copy with every cell of its kind and size, a cell cut by the
-// widget's edge keeps only its visible part. So the copies never hold more
-// than about one widget's worth of pixels, even at the largest zoom, where a
+// view shares one copy with every cell that looks the same, a cell cut by the
+// widget's edge keeps only its visible part. So the copies never hold much
+// more than one widget's worth of pixels, even at the largest zoom, where a
 // cell is wider than the widget.
 //
 // A part has the pixels the plain call, QPainter::drawPixmap into the cell
 // rectangle with nearest-neighbour stretching, gives that part of the cell:
 // which source pixel lands in each column and each row is read back from that
 // very call made on a probe picture whose pixels name their own position, and
-// the part is put together from those source pixels. A part can also be made
-// over a backdrop of solid fills, drawn just as the frame draws them under a
-// cell; made over the opaque ground it is opaque and is copied as it is.
+// the part is put together from those source pixels. A part can also carry
+// what the frame draws in the cell around the image, as solid fills under and
+// over it; starting with the opaque ground, such a part is opaque and is
+// copied as it is.
 //
 // Sizes are in device pixels; a painter that scales (a high-density screen)
 // gets the plain call until parts are made at its scale.
@@ -35,22 +36,35 @@ class ScaledIcons {
 public:
     static constexpr int TYPE_COUNT = 6;
 
-    // Fills drawn over a cell before its image, in order; an invalid colour
-    // is left out. Without any, the part keeps the image's transparency.
-    struct Backdrop {
-        QColor ground;
-        QColor tint;
+    // A solid rectangle in a cell, in the cell's own coordinates.
+    struct Fill {
+        QColor colour;
+        QRect rect;
+    };
+    // The fills a frame draws in a cell besides its image, in order: under
+    // the image, starting with the opaque ground over the whole cell, and
+    // over it.
+    struct CellLook {
+        static constexpr int MAX_UNDER = 6;
+        static constexpr int MAX_OVER = 2;
+        Fill under[MAX_UNDER];
+        int under_count = 0;
+        Fill over[MAX_OVER];
+        int over_count = 0;
     };
 
     // icons: the six building images, indexed by Building::Type - 1; not owned.
     explicit ScaledIcons(QPixmap const* icons);
 
-    // Draws what fillRect(target) with each backdrop colour and then
-    // drawPixmap(target, icon, icon.rect()) would draw within bounds (the
-    // widget); target is the cell rectangle.
-    void draw(QPainter& painter, int type, QRect const& target, QRect const& bounds,
-              Backdrop const& backdrop = {});
-
+    // A frame draws with one painter, whose state stays as it is until the
+    // frame is finished; bounds is the widget, beyond which nothing shows.
+    void start_frame(QPainter const& painter, QRect const& bounds);
+    // Whether this frame's images are copied (rather than stretched plainly).
+    bool copying() const { return copies_possible; }
+    // Draws what drawPixmap(target, icon, icon.rect()) would, target being
+    // the cell rectangle; with a look, also what fillRect would draw for
+    // each of its fills, under and over the image.
+    void draw(QPainter& painter, int type, QRect const& target, CellLook const* look = nullptr);
     // Lets go of the parts and stretches the frame just drawn did not use.
     void finish_frame();
 
@@ -64,12 +78,20 @@ private:
         bool used;
     };
 
+    struct KeyFill {
+        QRgba64 colour;
+        QRect rect;
+
+        bool operator==(KeyFill const& other) const { return colour == other.colour && rect == other.rect; }
+    };
+    static constexpr int MAX_KEY_FILLS = CellLook::MAX_UNDER + CellLook::MAX_OVER;
     struct PartKey {
         int type;
         QSize size;
         QRect area;  // within the cell
-        QRgba64 ground;
-        QRgba64 tint;
+        int under_count;
+        int fill_count;
+        KeyFill fills[MAX_KEY_FILLS];
 
         bool operator==(PartKey const& other) const;
     };
@@ -81,11 +103,12 @@ private:
         bool used;
     };
 
-    bool can_copy(QPainter const& painter, int type, QSize size) const;
-    void draw_plainly(QPainter& painter, int type, QRect const& target, Backdrop const& backdrop) const;
+    static bool copies_land_exactly(QPainter const& painter);
+    bool can_copy(int type, QSize size, CellLook const* look) const;
+    void draw_plainly(QPainter& painter, int type, QRect const& target, CellLook const* look) const;
     Stretch const& stretch_to(QSize size);
     Stretch measure_stretch(QSize size) const;
-    QImage make_part(PartKey const& key, Backdrop const& backdrop);
+    QImage make_part(PartKey const& key, CellLook const* look);
     QImage stretched_part(int type, Stretch const& stretch, QRect const& area) const;
 
     QPixmap const* icons;
@@ -96,4 +119,7 @@ private:
     QPixmap probe;
     std::vector<Stretch> stretches;
     std::unordered_map<PartKey, Part, PartKeyHash> parts;
+    // Of the frame being drawn.
+    QRect bounds;
+    bool copies_possible = false;
 };

@@ -41,9 +41,14 @@ public:
     MapProjection projection() const;
     // Places the camera and zoom directly, without the keys and the wheel.
     void set_view(int camera_x, int camera_y, float zoom);
+    // The six building images, indexed by Building::Type - 1.
+    QPixmap const* get_icons() const { return icons; }
     // The same drawing as a paint, but walking every cell and drawing every
     // grid line in full: the reference the visible-cell culling must match.
     QImage render_whole_grid() const;
+    // The same drawing as a paint, but in layers, as a paint does where it
+    // cannot copy whole cells.
+    QImage render_in_layers() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -62,6 +67,7 @@ private:
     bool is_camera_key_for_this_window(QObject* receiver, QEvent* event) const;
 
     MapPainter map_painter() const;
+    QImage render_walk(int walk) const;
     void show_information(Building const& building, Qt::MouseButton button) const;
 
     City* city;

@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 Q_DECLARE_METATYPE(MainWindow::OverlayButton)
 
@@ -111,6 +113,7 @@ constexpr int EMPTY_CELL_SPACING = 11;
 // Pointer positions tried for a cell the selected tool previews on.
 constexpr int POINTER_TRIES = 40;
 constexpr int REPORTED_FRAMES = 10;
+constexpr int LAYERED_VIEW_SPACING = 3;
 
 MainWindow::OverlayButton const OVERLAYS[] = {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR};
 MainWindow::SideMenuButton const TOOLS[] = {MainWindow::CLINIC,    MainWindow::HOSPITAL, MainWindow::SILVER_MINE,
@@ -254,17 +257,24 @@ void TestMapCulling::sweepMatchesWholeGrid()
             QImage const painted = overlay == MainWindow::NORMAL ? (map_image(*game->map), map_image(*game->map))
                                                                   : map_image(*game->map);
             QImage const plain = game->map->render_whole_grid();
-            ++frames;
-            QString first;
-            int const differing = count_differences(painted, plain, &first);
-            differing_frames += differing > 0 ? 1 : 0;
-            if (differing > 0 && failures.size() < REPORTED_FRAMES)
-                failures << QStringLiteral("zoom %1 camera (%2, %3) %4x%5 overlay %6 tool %7 hover (%8, %9): "
-                                           "%10 pixels differ, %11")
-                                .arg(double(zoom), 0, 'g', 9).arg(camera_x).arg(camera_y)
-                                .arg(size.width()).arg(size.height()).arg(overlay).arg(tool)
-                                .arg(game->map->get_hover_cell().x).arg(game->map->get_hover_cell().y)
-                                .arg(differing).arg(first);
+            // Drawn in layers, as where whole cells cannot be copied, every
+            // third view.
+            std::vector<std::pair<char const*, QImage>> frames_of_view = {{"paint", painted}};
+            if (view % LAYERED_VIEW_SPACING == 0)
+                frames_of_view.emplace_back("layers", game->map->render_in_layers());
+            for (auto const& [walk, image] : frames_of_view) {
+                ++frames;
+                QString first;
+                int const differing = count_differences(image, plain, &first);
+                differing_frames += differing > 0 ? 1 : 0;
+                if (differing > 0 && failures.size() < REPORTED_FRAMES)
+                    failures << QStringLiteral("%1, zoom %2 camera (%3, %4) %5x%6 overlay %7 tool %8 hover (%9, %10): "
+                                               "%11 pixels differ, %12")
+                                    .arg(QLatin1String(walk)).arg(double(zoom), 0, 'g', 9).arg(camera_x)
+                                    .arg(camera_y).arg(size.width()).arg(size.height()).arg(overlay).arg(tool)
+                                    .arg(game->map->get_hover_cell().x).arg(game->map->get_hover_cell().y)
+                                    .arg(differing).arg(first);
+            }
         }
     }
     qInfo("sweep compared %d frames in %.1f s", frames, clock.elapsed() / 1000.0);
