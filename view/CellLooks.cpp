@@ -24,6 +24,14 @@ CellLooks::CellLooks(City const& city, MapProjection const& projection, MapProje
     , overlay(overlay)
     , ground(ground)
 {
+    for (int column = cells.x.first - 1; column <= cells.x.last + 2; ++column) {
+        column_lefts.push_back(projection.to_widget_x(projection.border_of(column)));
+        column_centres.push_back(projection.to_widget_x(projection.border_of(column) + MapProjection::CELL_SIZE / 2));
+    }
+    for (int row = cells.y.first - 1; row <= cells.y.last + 2; ++row) {
+        row_tops.push_back(projection.to_widget_y(projection.border_of(row)));
+        row_centres.push_back(projection.to_widget_y(projection.border_of(row) + MapProjection::CELL_SIZE / 2));
+    }
     // A one-pixel line's pixels do not depend on where it lies, so any line
     // tells whether the grid's are known.
     if (lines.pixels(QPoint(0, 0), QPoint(0, 1), grid_pen))
@@ -70,13 +78,25 @@ CellLooks::Link CellLooks::link_between(City::Coordinates from, City::Coordinate
     if (!kind)
         return {};
     QPen const& pen = link_pens.pens[*kind + 1];
-    std::optional<QRect> const pixels = lines.pixels(projection.cell_center(from), projection.cell_center(to), pen);
-    QRect const pair = projection.cell_rect(from) | projection.cell_rect(to);
+    std::optional<QRect> const pixels = lines.pixels(cell_center(from), cell_center(to), pen);
+    QRect const pair = cell_rect(from) | cell_rect(to);
     if (!pixels || (!pixels->isEmpty() && !pair.contains(*pixels))) {
         is_complete = false;
         return {};
     }
     return {pen.color(), *pixels};
+}
+
+QRect CellLooks::cell_rect(City::Coordinates cell) const
+{
+    int const left = column_left(cell.x);
+    int const top = row_top(cell.y);
+    return QRect(left, top, column_left(cell.x + 1) - left, row_top(cell.y + 1) - top);
+}
+
+QPoint CellLooks::cell_center(City::Coordinates cell) const
+{
+    return QPoint(column_centres[size_t(cell.x - cells.x.first + 1)], row_centres[size_t(cell.y - cells.y.first + 1)]);
 }
 
 CellLooks::Link const& CellLooks::down_link(City::Coordinates from) const
@@ -95,7 +115,7 @@ CellLooks::Link const& CellLooks::right_link(City::Coordinates from) const
 // cell's own, down and right.
 ScaledIcons::CellLook CellLooks::look_of(City::Coordinates cell) const
 {
-    QRect const rect = projection.cell_rect(cell);
+    QRect const rect = cell_rect(cell);
     QRect const whole(QPoint(0, 0), rect.size());
     ScaledIcons::CellLook look;
     look.under[look.under_count++] = {ground, whole};

@@ -47,6 +47,12 @@ public:
     bool carry_grid() const { return grid_colour.isValid(); }
     // The look of a built cell of the visible block.
     ScaledIcons::CellLook look_of(City::Coordinates cell) const;
+    // As the projection has them, for the cells of the visible block grown by
+    // a cell on every side (and the borders beyond it), worked out once.
+    int column_left(int column) const { return column_lefts[size_t(column - cells.x.first + 1)]; }
+    int row_top(int row) const { return row_tops[size_t(row - cells.y.first + 1)]; }
+    QRect cell_rect(City::Coordinates cell) const;
+    QPoint cell_center(City::Coordinates cell) const;
 
     // The link a pair of neighbours shows, if any.
     static std::optional<int> link_kind(Building const& first, Building const& second);
@@ -70,6 +76,10 @@ private:
     QColor ground;
     QColor grid_colour;  // invalid when the grid lines are not carried
     bool is_complete = true;
+    std::vector<int> column_lefts;
+    std::vector<int> column_centres;
+    std::vector<int> row_tops;
+    std::vector<int> row_centres;
     // The links from each cell down and to the right, for the block grown by
     // one cell up and to the left; indexed by column, then row.
     std::vector<Link> down_links;

@@ -1,6 +1,8 @@
 #include "MapPainter.h"
 
 #include "CellLooks.h"
+#include "FrameRecord.h"
+#include "GridLines.h"
 #include "LineFills.h"
 #include "ScaledIcons.h"
 #include "gamewidget.h"
@@ -42,44 +44,15 @@ bool is_building_tool(MainWindow::SideMenuButton tool)
     return tool >= MainWindow::CLINIC && tool <= MainWindow::APARTMENT;
 }
 
-// Draws the pixels of an axis-parallel grid line that do not lie in cells
-// copied with their grid lines. along: the cells the line runs past;
-// copied(index) tells which of them were copied, start(index) the pixel at
-// which a cell begins along the line.
-template <class Copied, class Start>
-void draw_line_outside_cells(QPainter& painter, LineFills const& lines, QPoint from, QPoint to,
-                             MapProjection::IndexRange along, Copied copied, Start start)
-{
-    std::optional<QRect> const pixels = lines.pixels(from, to, painter.pen());
-    if (!pixels) {
-        lines.draw(from, to);
-        return;
-    }
-    bool const vertical = from.x() == to.x();
-    auto const fill = [&](int first, int end) {
-        QRect const piece = vertical ? *pixels & QRect(pixels->left(), first, pixels->width(), end - first)
-                                     : *pixels & QRect(first, pixels->top(), end - first, pixels->height());
-        if (!piece.isEmpty())
-            painter.fillRect(piece, painter.pen().color());
-    };
-    int run = vertical ? pixels->top() : pixels->left();
-    for (int index = along.first; index <= along.last; ++index) {
-        if (!copied(index))
-            continue;
-        fill(run, start(index));
-        run = std::max(run, start(index + 1));
-    }
-    fill(run, (vertical ? pixels->bottom() : pixels->right()) + 1);
-}
-
 }  // namespace
 
-MapPainter::MapPainter(City const& city, QPixmap const* icons, ScaledIcons& scaled_icons,
+MapPainter::MapPainter(City const& city, QPixmap const* icons, ScaledIcons& scaled_icons, FrameRecord& record,
                        MapProjection const& projection, MainWindow::OverlayButton overlay,
                        MainWindow::SideMenuButton tool, City::Coordinates hover_cell, int tick_count)
     : city(city)
     , icons(icons)
     , scaled_icons(scaled_icons)
+    , record(record)
     , projection(projection)
     , overlay(overlay)
     , tool(tool)
@@ -97,13 +70,25 @@ void MapPainter::paint(QPainter& painter, Walk walk) const
     MapProjection::CellRange const cells = projection.cells_reaching(CULLING_MARGIN_PIXELS);
     painter.fillRect(widget_rect(), QBrush(BACKGROUND_COLOR));
     scaled_icons.start_frame(painter, widget_rect());
+    FrameRecord::Inputs inputs = FrameRecord::inputs_of(painter, projection, overlay);
+    inputs.preview_cell = shows_preview() ? hover_cell : City::Coordinates{-1, -1};
+    inputs.link_pens = link_pens(painter);
+    inputs.buildings = FrameRecord::buildings_around(city, cells);
+    inputs.parts_generation = scaled_icons.generation();
+    if (walk == VISIBLE_CELLS && record.repeats(inputs)) {
+        repaint_recorded(painter);
+        return;
+    }
+    record.start(inputs);
+
     LineFills lines(painter);
-    CellLooks const looks(city, projection, cells, overlay, BACKGROUND_COLOR, lines, link_pens(painter),
+    CellLooks const looks(city, projection, cells, overlay, BACKGROUND_COLOR, lines, inputs.link_pens,
                           painter.pen());
     std::vector<bool> whole_cells;
     if (walk == VISIBLE_CELLS && scaled_icons.copying() && looks.complete()) {
         whole_cells = draw_whole_cells(painter, cells, looks);
     } else {
+        record.spoil();
         if (overlay == MainWindow::NEIGHBOR)
             draw_neighbor_links(painter, cells, &lines);
         else if (overlay == MainWindow::TYPE)
@@ -114,9 +99,24 @@ void MapPainter::paint(QPainter& painter, Walk walk) const
                     scaled_icons.draw(painter, building->get_type(), projection.cell_rect({x, y}));
     }
     draw_tool_preview(painter, walk);
-    draw_grid_lines(painter, cells, lines, looks.carry_grid() ? whole_cells : std::vector<bool>());
+    draw_grid_lines(painter, cells, lines, looks, looks.carry_grid() ? whole_cells : std::vector<bool>());
     draw_statistics(painter, city);
     scaled_icons.finish_frame();
+    record.finish(scaled_icons.generation());
+}
+
+// The same calls as the recorded frame, in the same order.
+void MapPainter::repaint_recorded(QPainter& painter) const
+{
+    for (ScaledIcons::Copy const& copy : record.recorded_copies())
+        scaled_icons.draw_again(painter, copy);
+    draw_tool_preview(painter, VISIBLE_CELLS);
+    QColor const grid_colour = painter.pen().color();
+    for (QRect const& rect : record.recorded_grid_fills())
+        painter.fillRect(rect, grid_colour);
+    draw_statistics(painter, city);
+    scaled_icons.finish_frame();
+    record.finish(scaled_icons.generation());
 }
 
 // Every cell walked, every line stroked, every image stretched as it is drawn.
@@ -137,16 +137,7 @@ void MapPainter::paint_plainly(QPainter& painter) const
         }
     }
     draw_tool_preview(painter, WHOLE_GRID);
-    int const first = projection.grid_first_border();
-    int const last = projection.grid_last_border();
-    for (int border = 0; border <= city.get_grid_size(); ++border) {
-        int const x = projection.to_widget_x(projection.border_of(border));
-        painter.drawLine(x, projection.to_widget_y(first), x, projection.to_widget_y(last));
-    }
-    for (int border = 0; border <= city.get_grid_size(); ++border) {
-        int const y = projection.to_widget_y(projection.border_of(border));
-        painter.drawLine(projection.to_widget_x(first), y, projection.to_widget_x(last), y);
-    }
+    GridLines(projection, city.get_grid_size()).draw_plainly(painter);
     draw_statistics(painter, city);
 }
 
@@ -183,7 +174,12 @@ std::vector<bool> MapPainter::draw_whole_cells(QPainter& painter, MapProjection:
             if (building == nullptr)
                 continue;
             ScaledIcons::CellLook const look = looks.look_of({x, y});
-            scaled_icons.draw(painter, building->get_type(), projection.cell_rect({x, y}), &look);
+            std::optional<ScaledIcons::Copy> const copy =
+                scaled_icons.draw(painter, building->get_type(), looks.cell_rect({x, y}), &look);
+            if (!copy)
+                record.spoil();
+            else if (copy->part != nullptr)
+                record.add_copy(*copy);
             drawn[size_t(x - cells.x.first) * size_t(rows) + size_t(y - cells.y.first)] = true;
         }
     }
@@ -261,26 +257,11 @@ bool MapPainter::shows_preview() const
     return (tool == MainWindow::DESTRUCT && occupied) || (is_building_tool(tool) && !occupied);
 }
 
-// Drawn with the painter's initial pen. Only the lines that fall within the
-// widget are drawn, cut to it, so a line far longer than the widget costs no
-// more than one that fits. Where whole cells were copied with their grid
-// lines, only the rest of each line is drawn; the cell under the preview has
-// its lines drawn again over it.
+// Where whole cells were copied with their grid lines, only the rest of each
+// line is drawn; the cell under the preview has its lines drawn again over it.
 void MapPainter::draw_grid_lines(QPainter& painter, MapProjection::CellRange const& cells, LineFills const& lines,
-                                 std::vector<bool> const& whole_cells) const
+                                 CellLooks const& looks, std::vector<bool> const& whole_cells) const
 {
-    QSize const size = projection.widget_size();
-    MapProjection::CellRange borders = projection.borders_within(CULLING_MARGIN_PIXELS);
-    int const top = std::max(projection.to_widget_y(projection.grid_first_border()), -CULLING_MARGIN_PIXELS);
-    int const bottom = std::min(projection.to_widget_y(projection.grid_last_border()), size.height() + CULLING_MARGIN_PIXELS);
-    int const left = std::max(projection.to_widget_x(projection.grid_first_border()), -CULLING_MARGIN_PIXELS);
-    int const right = std::min(projection.to_widget_x(projection.grid_last_border()), size.width() + CULLING_MARGIN_PIXELS);
-    // Lines whose whole length lies beyond the widget are not drawn at all.
-    if (top > bottom)
-        borders.x = {0, -1};
-    if (left > right)
-        borders.y = {0, -1};
-
     int const rows = cells.y.last - cells.y.first + 1;
     bool const preview = shows_preview();
     auto const copied = [&](int x, int y) {
@@ -289,18 +270,8 @@ void MapPainter::draw_grid_lines(QPainter& painter, MapProjection::CellRange con
         return in_block && whole_cells[size_t(x - cells.x.first) * size_t(rows) + size_t(y - cells.y.first)] &&
                !(preview && x == hover_cell.x && y == hover_cell.y);
     };
-    for (int column = borders.x.first; column <= borders.x.last; ++column) {
-        int const x = projection.to_widget_x(projection.border_of(column));
-        draw_line_outside_cells(painter, lines, QPoint(x, top), QPoint(x, bottom), cells.y,
-                                [&](int row) { return copied(column, row); },
-                                [&](int row) { return projection.to_widget_y(projection.border_of(row)); });
-    }
-    for (int row = borders.y.first; row <= borders.y.last; ++row) {
-        int const y = projection.to_widget_y(projection.border_of(row));
-        draw_line_outside_cells(painter, lines, QPoint(left, y), QPoint(right, y), cells.x,
-                                [&](int column) { return copied(column, row); },
-                                [&](int column) { return projection.to_widget_x(projection.border_of(column)); });
-    }
+    GridLines(projection, city.get_grid_size())
+        .draw_visible(painter, CULLING_MARGIN_PIXELS, lines, record, cells, looks, copied);
 }
 
 // Only the statistics write text, so their font is set just before them.

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class FrameRecord;
 class LineFills;
 class ScaledIcons;
 
@@ -16,7 +17,8 @@ class QPixmap;
 
 // Draws one frame of the map view from a snapshot of what the frame shows:
 // the city, the building images, the projection, the game window's overlay
-// and tool, the hovered cell and the tick. It keeps nothing between frames.
+// and tool, the hovered cell and the tick. What it keeps between frames lives
+// in the ScaledIcons and the FrameRecord it is given.
 //
 // A frame normally walks only the cells that can reach into the widget and
 // clips the grid lines to it, so a huge city costs no more to draw than the
@@ -33,8 +35,9 @@ public:
     enum Walk { VISIBLE_CELLS, VISIBLE_LAYERS, WHOLE_GRID };
 
     // icons: the six building images, indexed by Building::Type - 1;
-    // scaled_icons: ready-stretched copies of them, used by the visible walk.
-    MapPainter(City const& city, QPixmap const* icons, ScaledIcons& scaled_icons,
+    // scaled_icons: ready-stretched copies of them, and record: the last
+    // frame's calls, both used and kept up to date by the visible walk.
+    MapPainter(City const& city, QPixmap const* icons, ScaledIcons& scaled_icons, FrameRecord& record,
                MapProjection const& projection, MainWindow::OverlayButton overlay,
                MainWindow::SideMenuButton tool, City::Coordinates hover_cell, int tick_count);
 
@@ -50,6 +53,7 @@ public:
 
 private:
     void paint_plainly(QPainter& painter) const;
+    void repaint_recorded(QPainter& painter) const;
     static CellLooks::LinkPens link_pens(QPainter& painter);
     std::vector<bool> draw_whole_cells(QPainter& painter, MapProjection::CellRange const& cells,
                                        CellLooks const& looks) const;
@@ -58,13 +62,14 @@ private:
     void draw_tool_preview(QPainter& painter, Walk walk) const;
     bool shows_preview() const;
     void draw_grid_lines(QPainter& painter, MapProjection::CellRange const& cells, LineFills const& lines,
-                         std::vector<bool> const& whole_cells) const;
+                         CellLooks const& looks, std::vector<bool> const& whole_cells) const;
     QPixmap const& icon_of(int type) const;
     QRect widget_rect() const;
 
     City const& city;
     QPixmap const* icons;
     ScaledIcons& scaled_icons;
+    FrameRecord& record;
     MapProjection projection;
     MainWindow::OverlayButton overlay;
     MainWindow::SideMenuButton tool;

@@ -88,14 +88,15 @@ void ScaledIcons::start_frame(QPainter const& painter, QRect const& frame_bounds
     copies_possible = copies_land_exactly(painter);
 }
 
-void ScaledIcons::draw(QPainter& painter, int type, QRect const& target, CellLook const* look)
+std::optional<ScaledIcons::Copy> ScaledIcons::draw(QPainter& painter, int type, QRect const& target,
+                                                    CellLook const* look)
 {
     QRect const visible = target & bounds;
     if (visible.isEmpty())
-        return;
+        return Copy{visible.topLeft(), nullptr};
     if (!can_copy(type, target.size(), look)) {
         draw_plainly(painter, type, target, look);
-        return;
+        return std::nullopt;
     }
     PartKey key{type, target.size(), visible.translated(-target.topLeft()), 0, 0, {}};
     if (look != nullptr) {
@@ -108,19 +109,28 @@ void ScaledIcons::draw(QPainter& painter, int type, QRect const& target, CellLoo
     auto found = parts.find(key);
     if (found == parts.end())
         found = parts.emplace(key, Part{make_part(key, look), true}).first;
-    found->second.used = true;
-    painter.drawImage(visible.topLeft(), found->second.pixels);
+    Copy const copy{visible.topLeft(), &found->second};
+    draw_again(painter, copy);
+    return copy;
+}
+
+void ScaledIcons::draw_again(QPainter& painter, Copy const& copy)
+{
+    copy.part->used = true;
+    painter.drawImage(copy.at, copy.part->pixels);
 }
 
 void ScaledIcons::finish_frame()
 {
     copies_possible = false;
+    bool evicted = false;
     for (auto part = parts.begin(); part != parts.end();) {
         if (part->second.used) {
             part->second.used = false;
             ++part;
         } else {
             part = parts.erase(part);
+            evicted = true;
         }
     }
     stretches.erase(std::remove_if(stretches.begin(), stretches.end(),
@@ -128,6 +138,15 @@ void ScaledIcons::finish_frame()
                     stretches.end());
     for (Stretch& stretch : stretches)
         stretch.used = false;
+    eviction_count += evicted ? 1 : 0;
+}
+
+qsizetype ScaledIcons::kept_bytes() const
+{
+    qsizetype bytes = 0;
+    for (auto const& part : parts)
+        bytes += part.second.pixels.sizeInBytes();
+    return bytes;
 }
 
 // The painter states in which the plain call stretches by the routine the

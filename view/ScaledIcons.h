@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +54,16 @@ public:
         int over_count = 0;
     };
 
+    // A kept part, copied or to be copied again.
+    struct Part {
+        QImage pixels;
+        bool used;
+    };
+    struct Copy {
+        QPoint at;
+        Part* part;
+    };
+
     // icons: the six building images, indexed by Building::Type - 1; not owned.
     explicit ScaledIcons(QPixmap const* icons);
 
@@ -63,10 +74,19 @@ public:
     bool copying() const { return copies_possible; }
     // Draws what drawPixmap(target, icon, icon.rect()) would, target being
     // the cell rectangle; with a look, also what fillRect would draw for
-    // each of its fills, under and over the image.
-    void draw(QPainter& painter, int type, QRect const& target, CellLook const* look = nullptr);
+    // each of its fills, under and over the image. Tells what it copied
+    // (with no part when nothing was in view), or nothing when it stretched
+    // the image plainly.
+    std::optional<Copy> draw(QPainter& painter, int type, QRect const& target, CellLook const* look = nullptr);
+    // Draws a copy a frame made again; valid while generation() stays the
+    // same.
+    void draw_again(QPainter& painter, Copy const& copy);
     // Lets go of the parts and stretches the frame just drawn did not use.
     void finish_frame();
+    // Changes whenever parts have been let go of.
+    quint64 generation() const { return eviction_count; }
+    // The memory the kept parts take.
+    qsizetype kept_bytes() const;
 
 private:
     // Which source column and row each column and row of an image stretched
@@ -98,11 +118,6 @@ private:
     struct PartKeyHash {
         size_t operator()(PartKey const& key) const;
     };
-    struct Part {
-        QImage pixels;
-        bool used;
-    };
-
     static bool copies_land_exactly(QPainter const& painter);
     bool can_copy(int type, QSize size, CellLook const* look) const;
     void draw_plainly(QPainter& painter, int type, QRect const& target, CellLook const* look) const;
@@ -122,4 +137,5 @@ private:
     // Of the frame being drawn.
     QRect bounds;
     bool copies_possible = false;
+    quint64 eviction_count = 0;
 };

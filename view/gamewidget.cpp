@@ -76,6 +76,8 @@ void GameWidget::load_icons()
     for (int index = 0; index < BUILDING_TYPE_COUNT; ++index)
         icons[index] = QPixmap(QString::fromLatin1(ICON_PATHS[index]));
     scaled_icons = ScaledIcons(icons);
+    // The record's copies belonged to the images let go of just now.
+    frame_record = FrameRecord();
 }
 
 void GameWidget::loop()
@@ -242,7 +244,7 @@ void GameWidget::show_information(Building const& building, Qt::MouseButton butt
 MapPainter GameWidget::map_painter() const
 {
     MainWindow const* const game = game_window();
-    return MapPainter(*city, icons, scaled_icons, projection(), game->get_selected_overlay_button(),
+    return MapPainter(*city, icons, scaled_icons, frame_record, projection(), game->get_selected_overlay_button(),
                       game->get_selected_side_menu_button(), hover_cell, tick_count);
 }
 
