@@ -27,6 +27,8 @@ private slots:
     void matchesWholeGrid_data();
     void matchesWholeGrid();
     void sweepMatchesWholeGrid();
+    void stillViewShowsChanges_data();
+    void stillViewShowsChanges();
 };
 
 void TestMapCulling::matchesWholeGrid_data()
@@ -281,6 +283,67 @@ void TestMapCulling::sweepMatchesWholeGrid()
     QVERIFY2(differing_frames == 0, qPrintable(QStringLiteral("seed %1: %2 of %3 frames differ:\n")
                                                    .arg(seed).arg(differing_frames).arg(frames) +
                                                failures.join('\n')));
+}
+
+// A still view repeats its last frame's calls; whatever changes between two
+// frames must still show in the second.
+enum Change { DEMOLISHED, BUILT, REPLACED, LAYERS_BETWEEN, PREVIEW_SHOWN, PREVIEW_BLINKED_OFF };
+Q_DECLARE_METATYPE(Change)
+
+void TestMapCulling::stillViewShowsChanges_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("a building demolished") << DEMOLISHED;
+    QTest::newRow("a building built") << BUILT;
+    QTest::newRow("a building replaced by another kind") << REPLACED;
+    QTest::newRow("a frame in layers between") << LAYERS_BETWEEN;
+    QTest::newRow("the preview shown") << PREVIEW_SHOWN;
+    QTest::newRow("the preview blinked off") << PREVIEW_BLINKED_OFF;
+}
+
+void TestMapCulling::stillViewShowsChanges()
+{
+    QFETCH(Change, change);
+    constexpr int GRID = 12;
+    City::Coordinates const changed_cell{5, 6};
+    City::Coordinates const emptied_cell{3, 3};
+    auto const hover_changed_cell = [&](GameFixture& game) {
+        QPoint const centre = game.map->projection().cell_center(changed_cell);
+        QMouseEvent move(QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(game.map, &move);
+    };
+    for (MainWindow::OverlayButton overlay : OVERLAYS) {
+        auto game = GameFixture::fully_built(GRID);
+        QVERIFY(game->city->demolish_at(emptied_cell));
+        game->map->set_view(0, 0, 1.0f);
+        game->window->on_overlay_button_clicked(overlay);
+        game->window->on_side_menu_button_clicked(MainWindow::DESTRUCT);
+        if (change == PREVIEW_BLINKED_OFF)
+            hover_changed_cell(*game);
+        map_image(*game->map);
+        QImage const before = map_image(*game->map);
+
+        switch (change) {
+        case DEMOLISHED: QVERIFY(game->city->demolish_at(changed_cell)); break;
+        case BUILT: QVERIFY(game->city->construct_at(Building::CLINIC, emptied_cell)); break;
+        case REPLACED:
+            QVERIFY(game->city->demolish_at(changed_cell));
+            QVERIFY(game->city->construct_at(
+                game->city->get_at({changed_cell.x + 1, changed_cell.y})->get_type(), changed_cell));
+            break;
+        case LAYERS_BETWEEN: game->map->render_in_layers(); break;
+        case PREVIEW_SHOWN: hover_changed_cell(*game); break;
+        case PREVIEW_BLINKED_OFF:
+            for (int tick = 0; tick < 10; ++tick)
+                game->map->loop();
+            break;
+        }
+        QImage const after = map_image(*game->map);
+        QString first;
+        QCOMPARE(count_differences(after, game->map->render_whole_grid(), &first), 0);
+        if (change != LAYERS_BETWEEN)
+            QVERIFY2(after != before, "the change shows");
+    }
 }
 
 QTEST_MAIN(TestMapCulling)
