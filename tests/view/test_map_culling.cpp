@@ -112,8 +112,10 @@ constexpr int GAME_VIEWS = 8;
 constexpr int EDGE_REACH_PIXELS = 5;
 // Every so many cells is left empty, for the building tools' preview.
 constexpr int EMPTY_CELL_SPACING = 11;
-// Pointer positions tried for a cell the selected tool previews on.
+// Pointer positions tried for a cell the selected tool previews on, left of
+// the strip along the right edge that opens the side menu.
 constexpr int POINTER_TRIES = 40;
+constexpr int SIDE_MENU_TRIGGER_PIXELS = 100;
 constexpr int REPORTED_FRAMES = 10;
 constexpr int LAYERED_VIEW_SPACING = 3;
 
@@ -170,7 +172,7 @@ int camera_for(EdgeTarget target, float zoom, int widget_extent)
 void hover_preview_cell(GameFixture& game, MainWindow::SideMenuButton tool, std::mt19937& random)
 {
     MapProjection const projection = game.map->projection();
-    int const usable_width = std::max(1, game.map->width() - 100);
+    int const usable_width = std::max(1, game.map->width() - SIDE_MENU_TRIGGER_PIXELS);
     for (int attempt = 0; attempt < POINTER_TRIES; ++attempt) {
         QPoint const pointer(static_cast<int>(random() % usable_width),
                              static_cast<int>(random() % game.map->height()));
@@ -237,12 +239,11 @@ void TestMapCulling::sweepMatchesWholeGrid()
             QApplication::processEvents();
             QCOMPARE(game->map->size(), size);
         }
-        // The extremes first, then log-uniform zooms.
-        float zoom = static_cast<float>(std::exp(log_zoom(random)));
-        if (view % SMALL_VIEWS == 0 || view == SMALL_VIEWS + 1)
-            zoom = view % SMALL_VIEWS == 0 ? MIN_ZOOM : MAX_ZOOM;
-        else if (view == 1)
-            zoom = MAX_ZOOM;
+        // Each size starts with the two extreme zooms, then log-uniform ones.
+        int const view_of_size = view < SMALL_VIEWS ? view : view - SMALL_VIEWS;
+        float const zoom = view_of_size == 0   ? MIN_ZOOM
+                           : view_of_size == 1 ? MAX_ZOOM
+                                               : static_cast<float>(std::exp(log_zoom(random)));
         MapProjection const centred = MapProjection(0, 0, zoom, size, SWEEP_GRID);
         int const camera_x = camera_for(edge_target(random, centred, size.width()), zoom, size.width());
         int const camera_y = camera_for(edge_target(random, centred, size.height()), zoom, size.height());
@@ -255,13 +256,13 @@ void TestMapCulling::sweepMatchesWholeGrid()
 
         for (MainWindow::OverlayButton overlay : OVERLAYS) {
             game->window->on_overlay_button_clicked(overlay);
-            // The first frame of a view makes its copies, the second uses them.
-            QImage const painted = overlay == MainWindow::NORMAL ? (map_image(*game->map), map_image(*game->map))
-                                                                  : map_image(*game->map);
+            // The first frame of a view works out every cell; the next one
+            // repeats its record. Drawn in layers, as where whole cells cannot
+            // be copied, every third view.
+            std::vector<std::pair<char const*, QImage>> frames_of_view;
+            frames_of_view.emplace_back("paint", map_image(*game->map));
+            frames_of_view.emplace_back("repeated paint", map_image(*game->map));
             QImage const plain = game->map->render_whole_grid();
-            // Drawn in layers, as where whole cells cannot be copied, every
-            // third view.
-            std::vector<std::pair<char const*, QImage>> frames_of_view = {{"paint", painted}};
             if (view % LAYERED_VIEW_SPACING == 0)
                 frames_of_view.emplace_back("layers", game->map->render_in_layers());
             for (auto const& [walk, image] : frames_of_view) {
