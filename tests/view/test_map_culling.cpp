@@ -99,6 +99,7 @@ void TestMapCulling::matchesWholeGrid()
 namespace {
 
 constexpr int SWEEP_GRID = 30;
+constexpr unsigned DEFAULT_SWEEP_SEED = 20250611;
 constexpr float MIN_ZOOM = 0.1f;
 constexpr float MAX_ZOOM = 10.0f;
 // Most views on a small map view, so the sweep stays quick under the
@@ -124,11 +125,12 @@ MainWindow::SideMenuButton const TOOLS[] = {MainWindow::CLINIC,    MainWindow::H
                                             MainWindow::GOLD_MINE, MainWindow::HOUSE,    MainWindow::APARTMENT,
                                             MainWindow::DESTRUCT};
 
+// The same views on every run unless another seed is given.
 unsigned sweep_seed()
 {
     bool given = false;
     unsigned const seed = qEnvironmentVariable("QUILLMERE_SWEEP_SEED").toUInt(&given);
-    return given ? seed : std::random_device()();
+    return given ? seed : DEFAULT_SWEEP_SEED;
 }
 
 // Where on one axis a view puts a map position: on, or just beside, the
