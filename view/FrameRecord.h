@@ -40,6 +40,7 @@ public:
         // The type of building in each cell of the visible block grown by a
         // cell on every side, column by column; 0 where there is none.
         std::vector<int> buildings;
+        // ScaledIcons::generation() as the frame starts.
         quint64 parts_generation;
 
         bool operator==(Inputs const& other) const;
@@ -59,7 +60,8 @@ public:
     void add_grid_fill(QRect const& rect) { grid_fills.push_back(rect); }
     // The frame drew something that cannot be recorded.
     void spoil() { recorded.reset(); }
-    // The copies the parts were let go of since the record was made.
+    // Ends the frame, noting which parts it leaves kept: a record whose parts
+    // have been let go of since is never repeated.
     void finish(quint64 parts_generation);
 
     std::vector<ScaledIcons::Copy> const& recorded_copies() const { return copies; }

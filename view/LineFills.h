@@ -22,9 +22,10 @@ class QPen;
 // same precision.
 //
 // Anything that has not been worked out this way goes to the plain call:
-// another paint engine, a transform other than a whole-pixel shift,
-// antialiasing, a clip set on the painter, translucent, patterned, dashed or
-// round-capped pens, slanted or zero-length lines.
+// another paint engine, a transform other than a whole-pixel shift (a
+// high-density screen's scale among them), antialiasing, a clip set on the
+// painter, pens other than solid, opaque and square-capped, slanted or
+// zero-length lines.
 class LineFills {
 public:
     // Reads the painter's device and clip; they must stay as they are while
