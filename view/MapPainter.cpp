@@ -12,6 +12,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -93,16 +94,13 @@ void MapPainter::paint(QPainter& painter, Walk walk) const
             draw_neighbor_links(painter, cells, &lines);
         else if (overlay == MainWindow::TYPE)
             draw_category_fills(painter, cells);
-        for (int x = cells.x.first; x <= cells.x.last; ++x)
-            for (int y = cells.y.first; y <= cells.y.last; ++y)
-                if (Building const* building = city.get_at({x, y}))
-                    scaled_icons.draw(painter, building->get_type(), projection.cell_rect({x, y}));
+        for_each_building(cells, [&](City::Coordinates cell, Building const& building) {
+            scaled_icons.draw(painter, building.get_type(), projection.cell_rect(cell));
+        });
     }
     draw_tool_preview(painter, walk);
     draw_grid_lines(painter, cells, lines, looks, looks.carry_grid() ? whole_cells : std::vector<bool>());
-    draw_statistics(painter, city);
-    scaled_icons.finish_frame();
-    record.finish(scaled_icons.generation());
+    finish_visible_frame(painter);
 }
 
 // The same calls as the recorded frame, in the same order.
@@ -114,6 +112,11 @@ void MapPainter::repaint_recorded(QPainter& painter) const
     QColor const grid_colour = painter.pen().color();
     for (QRect const& rect : record.recorded_grid_fills())
         painter.fillRect(rect, grid_colour);
+    finish_visible_frame(painter);
+}
+
+void MapPainter::finish_visible_frame(QPainter& painter) const
+{
     draw_statistics(painter, city);
     scaled_icons.finish_frame();
     record.finish(scaled_icons.generation());
@@ -128,17 +131,23 @@ void MapPainter::paint_plainly(QPainter& painter) const
         draw_neighbor_links(painter, cells, nullptr);
     else if (overlay == MainWindow::TYPE)
         draw_category_fills(painter, cells);
-    for (int x = cells.x.first; x <= cells.x.last; ++x) {
-        for (int y = cells.y.first; y <= cells.y.last; ++y) {
-            if (Building const* building = city.get_at({x, y})) {
-                QPixmap const& icon = icon_of(building->get_type());
-                painter.drawPixmap(projection.cell_rect({x, y}), icon, icon.rect());
-            }
-        }
-    }
+    for_each_building(cells, [&](City::Coordinates cell, Building const& building) {
+        QPixmap const& icon = icon_of(building.get_type());
+        painter.drawPixmap(projection.cell_rect(cell), icon, icon.rect());
+    });
     draw_tool_preview(painter, WHOLE_GRID);
     GridLines(projection, city.get_grid_size()).draw_plainly(painter);
     draw_statistics(painter, city);
+}
+
+// Column by column, as the plain drawing walks the grid.
+void MapPainter::for_each_building(MapProjection::CellRange const& cells,
+                                   std::function<void(City::Coordinates, Building const&)> const& draw) const
+{
+    for (int x = cells.x.first; x <= cells.x.last; ++x)
+        for (int y = cells.y.first; y <= cells.y.last; ++y)
+            if (Building const* building = city.get_at({x, y}))
+                draw({x, y}, *building);
 }
 
 QRect MapPainter::widget_rect() const { return QRect(QPoint(0, 0), projection.widget_size()); }
@@ -168,31 +177,24 @@ std::vector<bool> MapPainter::draw_whole_cells(QPainter& painter, MapProjection:
 {
     int const rows = cells.y.last - cells.y.first + 1;
     std::vector<bool> drawn(cells.is_empty() ? 0 : size_t(cells.x.last - cells.x.first + 1) * size_t(rows));
-    for (int x = cells.x.first; x <= cells.x.last; ++x) {
-        for (int y = cells.y.first; y <= cells.y.last; ++y) {
-            Building const* building = city.get_at({x, y});
-            if (building == nullptr)
-                continue;
-            ScaledIcons::CellLook const look = looks.look_of({x, y});
-            std::optional<ScaledIcons::Copy> const copy =
-                scaled_icons.draw(painter, building->get_type(), looks.cell_rect({x, y}), &look);
-            if (!copy)
-                record.spoil();
-            else if (copy->part != nullptr)
-                record.add_copy(*copy);
-            drawn[size_t(x - cells.x.first) * size_t(rows) + size_t(y - cells.y.first)] = true;
-        }
-    }
+    for_each_building(cells, [&](City::Coordinates cell, Building const& building) {
+        ScaledIcons::CellLook const look = looks.look_of(cell);
+        std::optional<ScaledIcons::Copy> const copy =
+            scaled_icons.draw(painter, building.get_type(), looks.cell_rect(cell), &look);
+        if (!copy)
+            record.spoil();
+        else if (copy->part != nullptr)
+            record.add_copy(*copy);
+        drawn[size_t(cell.x - cells.x.first) * size_t(rows) + size_t(cell.y - cells.y.first)] = true;
+    });
     return drawn;
 }
 
 void MapPainter::draw_category_fills(QPainter& painter, MapProjection::CellRange const& cells) const
 {
-    for (int x = cells.x.first; x <= cells.x.last; ++x)
-        for (int y = cells.y.first; y <= cells.y.last; ++y)
-            if (Building const* building = city.get_at({x, y}))
-                painter.fillRect(projection.cell_rect({x, y}),
-                                 QBrush(CellLooks::category_colour(building->get_category())));
+    for_each_building(cells, [&](City::Coordinates cell, Building const& building) {
+        painter.fillRect(projection.cell_rect(cell), QBrush(CellLooks::category_colour(building.get_category())));
+    });
 }
 
 // Every pair of orthogonal neighbours once: down, then right. A pair whose

@@ -5,8 +5,10 @@
 #include "MapProjection.h"
 #include "mainwindow.h"
 
+#include <functional>
 #include <vector>
 
+class Building;
 class FrameRecord;
 class LineFills;
 class ScaledIcons;
@@ -54,6 +56,7 @@ public:
 private:
     void paint_plainly(QPainter& painter) const;
     void repaint_recorded(QPainter& painter) const;
+    void finish_visible_frame(QPainter& painter) const;
     static CellLooks::LinkPens link_pens(QPainter& painter);
     std::vector<bool> draw_whole_cells(QPainter& painter, MapProjection::CellRange const& cells,
                                        CellLooks const& looks) const;
@@ -63,6 +66,8 @@ private:
     bool shows_preview() const;
     void draw_grid_lines(QPainter& painter, MapProjection::CellRange const& cells, LineFills const& lines,
                          CellLooks const& looks, std::vector<bool> const& whole_cells) const;
+    void for_each_building(MapProjection::CellRange const& cells,
+                           std::function<void(City::Coordinates, Building const&)> const& draw) const;
     QPixmap const& icon_of(int type) const;
     QRect widget_rect() const;
 
