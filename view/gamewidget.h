@@ -44,7 +44,7 @@ public:
     void set_view(int camera_x, int camera_y, float zoom);
     // The six building images, indexed by Building::Type - 1.
     QPixmap const* get_icons() const { return icons; }
-    // The memory the building images stretched for the last frames take.
+    // The memory the building images stretched for the last frame take.
     qsizetype kept_picture_bytes() const { return scaled_icons.kept_bytes(); }
     // The same drawing as a paint, but walking every cell and drawing every
     // grid line in full: the reference the visible-cell culling must match.
