@@ -49,6 +49,9 @@ GameWidget::GameWidget(QWidget* parent)
 {
     load_icons();
     setAttribute(Qt::WA_MouseTracking);
+    // Every paint covers the whole widget with the ground first, so the game
+    // window's background under it need not be drawn at every tick as well.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // The camera keys are picked up by an application-wide filter rather than
     // a keyboard grab: a grab would also swallow every key meant for the
     // save dialog and the information boxes.
@@ -66,7 +69,9 @@ void GameWidget::load_icons()
 {
     icons = building_pictures::load();
     // Copies stretched from the pictures loaded before are stale.
-    scaled_icons = ScaledIcons(&icons);
+    scaled_icons = ScaledIcons(icons.data());
+    // The record's copies belonged to the images let go of just now.
+    frame_record = FrameRecord();
 }
 
 void GameWidget::loop()
@@ -244,7 +249,7 @@ void GameWidget::show_information(Building const& building, Qt::MouseButton butt
 MapPainter GameWidget::map_painter() const
 {
     MainWindow const* const game = game_window();
-    return MapPainter(*city, icons, scaled_icons, projection(), game->get_selected_overlay_button(),
+    return MapPainter(*city, icons, scaled_icons, frame_record, projection(), game->get_selected_overlay_button(),
                       game->get_selected_side_menu_button(), hover_cell, tick_count);
 }
 
@@ -254,13 +259,17 @@ void GameWidget::paintEvent(QPaintEvent*)
     map_painter().paint(painter, MapPainter::VISIBLE_CELLS);
 }
 
+QImage GameWidget::render_whole_grid() const { return render_walk(MapPainter::WHOLE_GRID); }
+
+QImage GameWidget::render_in_layers() const { return render_walk(MapPainter::VISIBLE_LAYERS); }
+
 // A painter on an image starts with a plain black pen; the one a painter on
 // this widget starts with is set up here by hand.
-QImage GameWidget::render_whole_grid() const
+QImage GameWidget::render_walk(int walk) const
 {
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     painter.setPen(QPen(palette().brush(foregroundRole()), 1));
-    map_painter().paint(painter, MapPainter::WHOLE_GRID);
+    map_painter().paint(painter, static_cast<MapPainter::Walk>(walk));
     return image;
 }

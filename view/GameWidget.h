@@ -1,6 +1,7 @@
 #pragma once
 
 #include "City.h"
+#include "FrameRecord.h"
 #include "MapProjection.h"
 #include "BuildingPictures.h"
 #include "ScaledIcons.h"
@@ -42,9 +43,16 @@ public:
     MapProjection projection() const;
     // Places the camera and zoom directly, without the keys and the wheel.
     void set_view(int camera_x, int camera_y, float zoom);
+    // The building images, in the catalogue's order.
+    building_pictures::Images const& get_icons() const { return icons; }
+    // The memory the building images stretched for the last frame take.
+    qsizetype kept_picture_bytes() const { return scaled_icons.kept_bytes(); }
     // The same drawing as a paint, but walking every cell and drawing every
     // grid line in full: the reference the visible-cell culling must match.
     QImage render_whole_grid() const;
+    // The same drawing as a paint, but in layers, as a paint does where it
+    // cannot copy whole cells.
+    QImage render_in_layers() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -64,6 +72,7 @@ private:
     bool is_in_this_window(QObject* receiver) const;
 
     MapPainter map_painter() const;
+    QImage render_walk(int walk) const;
     void show_information(Building const& building, Qt::MouseButton button) const;
 
     City* city;
@@ -78,8 +87,9 @@ private:
     int tick_count = 0;
     City::Coordinates hover_cell = {-1, -1};
     building_pictures::Images icons;
-    // Filled as frames are drawn; a cache, so drawing stays a const affair.
-    mutable ScaledIcons scaled_icons{&icons};
+    // Filled as frames are drawn; caches, so drawing stays a const affair.
+    mutable ScaledIcons scaled_icons{icons.data()};
+    mutable FrameRecord frame_record;
 };
 
 // Sets the painter's pen to the colour of a neighbour link kind (-1 red,

@@ -1,5 +1,9 @@
 #include "MapPainter.h"
 
+#include "CellLooks.h"
+#include "FrameRecord.h"
+#include "GridLines.h"
+#include "LineFills.h"
 #include "ScaledIcons.h"
 #include "GameWidget.h"
 
@@ -8,6 +12,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -18,19 +23,9 @@ char const* const FONT_FAMILY = "Comic Sans MS";
 constexpr int STATISTICS_FONT_PIXELS = 25;
 constexpr int STATISTICS_FONT_WEIGHT = QFont::Bold;
 
-// Translucent, so the building's image still shows on its coloured square.
-// The alpha is the single-precision 0.8 (204 of 255).
-QColor const CATEGORY_COLORS[] = {
-    QColor::fromRgbF(1, 0, 0, 0.8f),  // HEALTH
-    QColor::fromRgbF(1, 1, 0, 0.8f),  // REVENUE
-    QColor::fromRgbF(0, 0, 1, 0.8f),  // RESIDENTIAL
-};
 QColor const DEMOLITION_PREVIEW_COLOR = QColor::fromRgbF(1, 0, 0, 0.5);
 
 constexpr int LINK_PEN_WIDTH_PIXELS = 7;
-constexpr int GOLD_MINE_LINK = 0;    // a home next to a gold mine
-constexpr int HELPFUL_LINK = 1;      // a home next to anything else
-constexpr int CLUSTERED_HEALTH_LINK = -1;  // two health buildings side by side
 
 // The preview is shown for this many ticks, then hidden for as many.
 constexpr int PREVIEW_BLINK_TICKS = 10;
@@ -45,18 +40,6 @@ constexpr int STATISTICS_TOP_PIXELS = 50;
 constexpr int STATISTICS_LINE_PIXELS = 50;
 constexpr int STATISTICS_WIDTH_PIXELS = 500;
 
-// The link a pair of neighbours shows, if any.
-std::optional<int> link_kind(Building const& first, Building const& second)
-{
-    if (first.get_category() == Building::RESIDENTIAL)
-        return second.get_type() == Building::GOLD_MINE ? GOLD_MINE_LINK : HELPFUL_LINK;
-    if (second.get_category() == Building::RESIDENTIAL)
-        return first.get_type() == Building::GOLD_MINE ? GOLD_MINE_LINK : HELPFUL_LINK;
-    if (first.get_category() == Building::HEALTH && second.get_category() == Building::HEALTH)
-        return CLUSTERED_HEALTH_LINK;
-    return std::nullopt;
-}
-
 bool is_building_tool(MainWindow::SideMenuButton tool)
 {
     return building_catalogue::find(tool) != nullptr;
@@ -64,12 +47,13 @@ bool is_building_tool(MainWindow::SideMenuButton tool)
 
 }  // namespace
 
-MapPainter::MapPainter(City const& city, building_pictures::Images const& icons, ScaledIcons& scaled_icons,
+MapPainter::MapPainter(City const& city, building_pictures::Images const& icons, ScaledIcons& scaled_icons, FrameRecord& record,
                        MapProjection const& projection, MainWindow::OverlayButton overlay,
                        MainWindow::SideMenuButton tool, City::Coordinates hover_cell, int tick_count)
     : city(city)
     , icons(icons)
     , scaled_icons(scaled_icons)
+    , record(record)
     , projection(projection)
     , overlay(overlay)
     , tool(tool)
@@ -80,55 +64,165 @@ MapPainter::MapPainter(City const& city, building_pictures::Images const& icons,
 
 void MapPainter::paint(QPainter& painter, Walk walk) const
 {
-    MapProjection::CellRange const cells =
-        walk == WHOLE_GRID ? projection.all_cells() : projection.cells_reaching(CULLING_MARGIN_PIXELS);
+    if (walk == WHOLE_GRID) {
+        paint_plainly(painter);
+        return;
+    }
+    MapProjection::CellRange const cells = projection.cells_reaching(CULLING_MARGIN_PIXELS);
+    painter.fillRect(widget_rect(), QBrush(BACKGROUND_COLOR));
+    scaled_icons.start_frame(painter, widget_rect());
+    FrameRecord::Inputs inputs = FrameRecord::inputs_of(painter, projection, overlay);
+    inputs.preview_cell = shows_preview() ? hover_cell : City::Coordinates{-1, -1};
+    inputs.link_pens = link_pens(painter);
+    inputs.buildings = FrameRecord::buildings_around(city, cells);
+    inputs.parts_generation = scaled_icons.generation();
+    if (walk == VISIBLE_CELLS && record.repeats(inputs)) {
+        repaint_recorded(painter);
+        return;
+    }
+    record.start(inputs);
 
-    painter.fillRect(QRect(QPoint(0, 0), projection.widget_size()), QBrush(BACKGROUND_COLOR));
-
-    QFont font;
-    font.setPixelSize(STATISTICS_FONT_PIXELS);
-    font.setWeight(STATISTICS_FONT_WEIGHT);
-    font.setFamily(QString::fromLatin1(FONT_FAMILY));
-    painter.setFont(font);
-
-    if (overlay == MainWindow::NEIGHBOR)
-        draw_neighbor_links(painter, cells, walk);
-    else if (overlay == MainWindow::TYPE)
-        draw_category_fills(painter, cells);
-    draw_buildings(painter, cells, walk);
-    draw_tool_preview(painter);
-    draw_grid_lines(painter, walk);
-    draw_statistics(painter);
+    LineFills lines(painter);
+    CellLooks const looks(city, projection, cells, overlay, BACKGROUND_COLOR, lines, inputs.link_pens,
+                          painter.pen());
+    std::vector<bool> whole_cells;
+    if (walk == VISIBLE_CELLS && scaled_icons.copying() && looks.complete()) {
+        whole_cells = draw_whole_cells(painter, cells, looks);
+    } else {
+        record.spoil();
+        if (overlay == MainWindow::NEIGHBOR)
+            draw_neighbor_links(painter, cells, &lines);
+        else if (overlay == MainWindow::TYPE)
+            draw_category_fills(painter, cells);
+        for_each_building(cells, [&](City::Coordinates cell, Building const& building) {
+            scaled_icons.draw(painter, building.get_type(), projection.cell_rect(cell));
+        });
+    }
+    draw_tool_preview(painter, walk);
+    draw_grid_lines(painter, cells, lines, looks, looks.carry_grid() ? whole_cells : std::vector<bool>());
+    finish_visible_frame(painter);
 }
 
-QPixmap const& MapPainter::icon_of(int type) const { return icons[building_pictures::index_of(type)]; }
+// The same calls as the recorded frame, in the same order.
+void MapPainter::repaint_recorded(QPainter& painter) const
+{
+    for (ScaledIcons::Copy const& copy : record.recorded_copies())
+        scaled_icons.draw_again(painter, copy);
+    draw_tool_preview(painter, VISIBLE_CELLS);
+    QColor const grid_colour = painter.pen().color();
+    for (QRect const& rect : record.recorded_grid_fills())
+        painter.fillRect(rect, grid_colour);
+    finish_visible_frame(painter);
+}
 
-void MapPainter::draw_category_fills(QPainter& painter, MapProjection::CellRange const& cells) const
+void MapPainter::finish_visible_frame(QPainter& painter) const
+{
+    draw_statistics(painter, city);
+    scaled_icons.finish_frame();
+    record.finish(scaled_icons.generation());
+}
+
+// Every cell walked, every line stroked, every image stretched as it is drawn.
+void MapPainter::paint_plainly(QPainter& painter) const
+{
+    MapProjection::CellRange const cells = projection.all_cells();
+    painter.fillRect(widget_rect(), QBrush(BACKGROUND_COLOR));
+    if (overlay == MainWindow::NEIGHBOR)
+        draw_neighbor_links(painter, cells, nullptr);
+    else if (overlay == MainWindow::TYPE)
+        draw_category_fills(painter, cells);
+    for_each_building(cells, [&](City::Coordinates cell, Building const& building) {
+        QPixmap const& icon = icon_of(building.get_type());
+        painter.drawPixmap(projection.cell_rect(cell), icon, icon.rect());
+    });
+    draw_tool_preview(painter, WHOLE_GRID);
+    GridLines(projection, city.get_grid_size()).draw_plainly(painter);
+    draw_statistics(painter, city);
+}
+
+// Column by column, as the plain drawing walks the grid.
+void MapPainter::for_each_building(MapProjection::CellRange const& cells,
+                                   std::function<void(City::Coordinates, Building const&)> const& draw) const
 {
     for (int x = cells.x.first; x <= cells.x.last; ++x)
         for (int y = cells.y.first; y <= cells.y.last; ++y)
             if (Building const* building = city.get_at({x, y}))
-                painter.fillRect(projection.cell_rect({x, y}),
-                                 QBrush(CATEGORY_COLORS[building->get_category()]));
+                draw({x, y}, *building);
+}
+
+QRect MapPainter::widget_rect() const { return QRect(QPoint(0, 0), projection.widget_size()); }
+
+QColor MapPainter::background_color() { return BACKGROUND_COLOR; }
+
+QPixmap const& MapPainter::icon_of(int type) const { return icons[building_pictures::index_of(type)]; }
+
+// The pens tsetColor makes from the painter's, read back and the painter's
+// own put back.
+CellLooks::LinkPens MapPainter::link_pens(QPainter& painter)
+{
+    QPen const kept_pen = painter.pen();
+    CellLooks::LinkPens pens;
+    for (int index = 0; index < CellLooks::LINK_KINDS; ++index) {
+        tsetColor(painter, index + CellLooks::CLUSTERED_HEALTH_LINK);
+        pens.pens[index] = painter.pen();
+    }
+    painter.setPen(kept_pen);
+    return pens;
+}
+
+// Each building copied in one piece with all the frame draws in its cell;
+// returns which cells of the block were so drawn, column by column.
+std::vector<bool> MapPainter::draw_whole_cells(QPainter& painter, MapProjection::CellRange const& cells,
+                                               CellLooks const& looks) const
+{
+    int const rows = cells.y.last - cells.y.first + 1;
+    std::vector<bool> drawn(cells.is_empty() ? 0 : size_t(cells.x.last - cells.x.first + 1) * size_t(rows));
+    for_each_building(cells, [&](City::Coordinates cell, Building const& building) {
+        ScaledIcons::CellLook const look = looks.look_of(cell);
+        std::optional<ScaledIcons::Copy> const copy =
+            scaled_icons.draw(painter, building.get_type(), looks.cell_rect(cell), &look);
+        if (!copy)
+            record.spoil();
+        else if (copy->part != nullptr)
+            record.add_copy(*copy);
+        drawn[size_t(cell.x - cells.x.first) * size_t(rows) + size_t(cell.y - cells.y.first)] = true;
+    });
+    return drawn;
+}
+
+void MapPainter::draw_category_fills(QPainter& painter, MapProjection::CellRange const& cells) const
+{
+    for_each_building(cells, [&](City::Coordinates cell, Building const& building) {
+        painter.fillRect(projection.cell_rect(cell), QBrush(CellLooks::category_colour(building.get_category())));
+    });
 }
 
 // Every pair of orthogonal neighbours once: down, then right. A pair whose
 // first cell lies just before the visible block can still draw into it, so
-// the walk starts one cell early.
-void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const
+// the walk starts one cell early. Drawn as fills, the pen is set again only
+// when the kind of link changes, which leaves it as setting it for every link
+// would; the plain drawing sets it for every link.
+void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells,
+                                     LineFills const* fills) const
 {
     int const grid_size = city.get_grid_size();
     QPen const kept_pen = painter.pen();
+    std::optional<int> pen_kind;
     auto const link = [&](City::Coordinates from, City::Coordinates to) {
         Building const* first = city.get_at(from);
         Building const* second = city.get_at(to);
         if (first == nullptr || second == nullptr)
             return;
-        if (std::optional<int> const kind = link_kind(*first, *second)) {
+        std::optional<int> const kind = CellLooks::link_kind(*first, *second);
+        if (!kind)
+            return;
+        if (fills == nullptr || kind != pen_kind)
             tsetColor(painter, *kind);
-            draw_straight_line(painter, projection.cell_center(from), projection.cell_center(to),
-                               walk == VISIBLE_CELLS && draws_lines_as_fills(painter));
-        }
+        pen_kind = kind;
+        if (fills != nullptr)
+            fills->draw(projection.cell_center(from), projection.cell_center(to));
+        else
+            painter.drawLine(projection.cell_center(from), projection.cell_center(to));
     };
     for (int x = std::max(cells.x.first - 1, 0); x <= cells.x.last; ++x) {
         for (int y = std::max(cells.y.first - 1, 0); y <= cells.y.last; ++y) {
@@ -141,112 +235,56 @@ void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange
     painter.setPen(kept_pen);
 }
 
-void MapPainter::draw_buildings(QPainter& painter, MapProjection::CellRange const& cells, Walk walk) const
+void MapPainter::draw_tool_preview(QPainter& painter, Walk walk) const
 {
-    for (int x = cells.x.first; x <= cells.x.last; ++x) {
-        for (int y = cells.y.first; y <= cells.y.last; ++y) {
-            Building const* building = city.get_at({x, y});
-            if (building == nullptr)
-                continue;
-            QRect const target = projection.cell_rect({x, y});
-            QPixmap const* stretched =
-                walk == VISIBLE_CELLS ? scaled_icons.at_size(building->get_type(), target.size(),
-                                                             painter.device()->devicePixelRatioF())
-                                      : nullptr;
-            if (stretched) {
-                painter.drawPixmap(target.topLeft(), *stretched);
-            } else {
-                QPixmap const& icon = icon_of(building->get_type());
-                painter.drawPixmap(target, icon, icon.rect());
-            }
-        }
-    }
-}
-
-void MapPainter::draw_tool_preview(QPainter& painter) const
-{
-    bool const blink_on = (tick_count / PREVIEW_BLINK_TICKS) % 2 == 0;
-    if (!city.contains(hover_cell) || !blink_on)
+    if (!shows_preview())
         return;
     QRect const target = projection.cell_rect(hover_cell);
-    bool const occupied = !city.is_empty_at(hover_cell);
-    if (tool == MainWindow::DESTRUCT && occupied) {
+    if (tool == MainWindow::DESTRUCT) {
         painter.fillRect(target, QBrush(DEMOLITION_PREVIEW_COLOR));
-    } else if (is_building_tool(tool) && !occupied) {
+    } else if (walk != WHOLE_GRID) {
+        scaled_icons.draw(painter, tool, target);
+    } else {
         QPixmap const& icon = icon_of(tool);
         painter.drawPixmap(target, icon, icon.rect());
     }
 }
 
-// Drawn with the painter's initial pen. The visible walk draws only the lines
-// that fall within the widget and cuts them to it, so a line far longer than
-// the widget costs no more than one that fits.
-void MapPainter::draw_grid_lines(QPainter& painter, Walk walk) const
+bool MapPainter::shows_preview() const
 {
-    int const first = projection.grid_first_border();
-    int const last = projection.grid_last_border();
-    MapProjection::CellRange borders = projection.all_cells();
-    borders.x.last += 1;
-    borders.y.last += 1;
-    int top = projection.to_widget_y(first);
-    int bottom = projection.to_widget_y(last);
-    int left = projection.to_widget_x(first);
-    int right = projection.to_widget_x(last);
-    bool const as_fills = walk == VISIBLE_CELLS && draws_lines_as_fills(painter);
-
-    if (walk == VISIBLE_CELLS) {
-        QSize const size = projection.widget_size();
-        borders = projection.borders_within(CULLING_MARGIN_PIXELS);
-        top = std::max(top, -CULLING_MARGIN_PIXELS);
-        bottom = std::min(bottom, size.height() + CULLING_MARGIN_PIXELS);
-        left = std::max(left, -CULLING_MARGIN_PIXELS);
-        right = std::min(right, size.width() + CULLING_MARGIN_PIXELS);
-        // Lines whose whole length lies beyond the widget are not drawn at all.
-        if (top > bottom)
-            borders.x = {0, -1};
-        if (left > right)
-            borders.y = {0, -1};
-    }
-    for (int column = borders.x.first; column <= borders.x.last; ++column) {
-        int const x = projection.to_widget_x(projection.border_of(column));
-        draw_straight_line(painter, QPoint(x, top), QPoint(x, bottom), as_fills);
-    }
-    for (int row = borders.y.first; row <= borders.y.last; ++row) {
-        int const y = projection.to_widget_y(projection.border_of(row));
-        draw_straight_line(painter, QPoint(left, y), QPoint(right, y), as_fills);
-    }
+    bool const blink_on = (tick_count / PREVIEW_BLINK_TICKS) % 2 == 0;
+    if (!city.contains(hover_cell) || !blink_on)
+        return false;
+    bool const occupied = !city.is_empty_at(hover_cell);
+    return (tool == MainWindow::DESTRUCT && occupied) || (is_building_tool(tool) && !occupied);
 }
 
-// An opaque solid pen of the grid's or the links' width with square caps
-// covers, for an axis-parallel line, exactly the rectangle from one end to the
-// other, both included, grown by half the width (rounded down) on every side.
-// Filling that rectangle draws the same pixels, while the painter's line
-// stroker takes some forty times as long for a one-pixel grid line. Any other
-// pen is left to the stroker.
-bool MapPainter::draws_lines_as_fills(QPainter const& painter)
+// Where whole cells were copied with their grid lines, only the rest of each
+// line is drawn; the cell under the preview has its lines drawn again over it.
+void MapPainter::draw_grid_lines(QPainter& painter, MapProjection::CellRange const& cells, LineFills const& lines,
+                                 CellLooks const& looks, std::vector<bool> const& whole_cells) const
 {
-    QPen const pen = painter.pen();
-    bool const known_width = pen.widthF() == 1.0 || pen.widthF() == LINK_PEN_WIDTH_PIXELS;
-    return pen.style() == Qt::SolidLine && known_width && pen.capStyle() == Qt::SquareCap &&
-           pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
-           !painter.testRenderHint(QPainter::Antialiasing) &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           painter.transform().type() <= QTransform::TxTranslate;
+    int const rows = cells.y.last - cells.y.first + 1;
+    bool const preview = shows_preview();
+    auto const copied = [&](int x, int y) {
+        bool const in_block = !whole_cells.empty() && x >= cells.x.first && x <= cells.x.last &&
+                              y >= cells.y.first && y <= cells.y.last;
+        return in_block && whole_cells[size_t(x - cells.x.first) * size_t(rows) + size_t(y - cells.y.first)] &&
+               !(preview && x == hover_cell.x && y == hover_cell.y);
+    };
+    GridLines(projection, city.get_grid_size())
+        .draw_visible(painter, CULLING_MARGIN_PIXELS, lines, record, cells, looks, copied);
 }
 
-void MapPainter::draw_straight_line(QPainter& painter, QPoint from, QPoint to, bool as_fill)
+// Only the statistics write text, so their font is set just before them.
+void MapPainter::draw_statistics(QPainter& painter, City const& city)
 {
-    if (!as_fill) {
-        painter.drawLine(from, to);
-        return;
-    }
-    QPen const pen = painter.pen();
-    int const reach = static_cast<int>(pen.widthF()) / 2;
-    painter.fillRect(QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach), pen.brush());
-}
+    QFont font;
+    font.setPixelSize(STATISTICS_FONT_PIXELS);
+    font.setWeight(STATISTICS_FONT_WEIGHT);
+    font.setFamily(QString::fromLatin1(FONT_FAMILY));
+    painter.setFont(font);
 
-void MapPainter::draw_statistics(QPainter& painter) const
-{
     QString const lines[] = {
         QStringLiteral("Turn ") + QString::number(city.get_turn(), 10) + QStringLiteral(": $") +
             QString::number(city.get_budget(), 10),
@@ -269,9 +307,9 @@ void tsetColor(QPainter& painter, int kind)
     QPen pen = painter.pen();
     pen.setWidth(LINK_PEN_WIDTH_PIXELS);
     switch (kind) {
-    case CLUSTERED_HEALTH_LINK: pen.setColor(QColor::fromRgb(255, 0, 0, 255)); break;
-    case GOLD_MINE_LINK: pen.setColor(QColor::fromRgb(255, 255, 255, 255)); break;
-    case HELPFUL_LINK: pen.setColor(QColor::fromRgb(0, 255, 0, 255)); break;
+    case CellLooks::CLUSTERED_HEALTH_LINK: pen.setColor(QColor::fromRgb(255, 0, 0, 255)); break;
+    case CellLooks::GOLD_MINE_LINK: pen.setColor(QColor::fromRgb(255, 255, 255, 255)); break;
+    case CellLooks::HELPFUL_LINK: pen.setColor(QColor::fromRgb(0, 255, 0, 255)); break;
     default: break;
     }
     painter.setPen(pen);

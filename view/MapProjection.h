@@ -36,6 +36,9 @@ public:
 
     MapProjection(int camera_x, int camera_y, float zoom, QSize widget_size, int grid_size);
 
+    // The same camera, zoom, widget size and grid size: the same mapping.
+    bool operator==(MapProjection const& other) const;
+
     int to_widget_x(int map_x) const;
     int to_widget_y(int map_y) const;
 

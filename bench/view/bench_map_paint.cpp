@@ -2,23 +2,35 @@
 // fully built city, in each overlay and at the smallest, initial and largest
 // zoom, and a city of the largest size at the initial zoom. The game repaints
 // every 20 ms tick, so a paint should stay well inside that.
+//
+// The map view's own frame is also timed against its floor, the least any
+// frame of the same view has to draw: the ground, the visible building images
+// already stretched to their cells, and the statistics. The two are painted in
+// turn in one loop and timed by the processor time of this thread, so a
+// machine busy with other work slows both alike.
 
 #include "ButtonPanelStyle.h"
 #include "City.h"
 #include "InterfaceFont.h"
 #include "GameWidget.h"
 #include "MainWindow.h"
+#include "MapPainter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -119,6 +131,123 @@ void paint_cases(benchmark::internal::Benchmark* bench)
 }
 
 BENCHMARK(BM_PaintGameWindow)->Apply(paint_cases)->Unit(benchmark::kMicrosecond);
+
+constexpr double MILLISECONDS_PER_SECOND = 1000.0;
+constexpr double NANOSECONDS_PER_SECOND = 1e9;
+constexpr double BYTES_PER_MEGABYTE = 1 << 20;
+
+double thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / NANOSECONDS_PER_SECOND;
+}
+
+// The visible building images of one view, stretched before the timing.
+struct Floor {
+    struct Picture {
+        QPoint at;
+        QPixmap const* image;
+        QRect part;
+    };
+    std::map<std::tuple<int, int, int>, QPixmap> stretched;  // by type, width, height
+    std::vector<Picture> pictures;
+};
+
+void prepare_floor(GameScreen const& screen, Floor& floor)
+{
+    MapProjection const projection = screen.map->projection();
+    City const& city = *screen.window->get_city();
+    QRect const widget(QPoint(0, 0), projection.widget_size());
+    MapProjection::CellRange const cells = projection.cells_reaching(0);
+    for (int x = cells.x.first; x <= cells.x.last; ++x) {
+        for (int y = cells.y.first; y <= cells.y.last; ++y) {
+            Building const* building = city.get_at({x, y});
+            QRect const cell = projection.cell_rect({x, y});
+            QRect const visible = cell & widget;
+            if (building == nullptr || visible.isEmpty())
+                continue;
+            int const type = building->get_type();
+            QPixmap& image = floor.stretched[{type, cell.width(), cell.height()}];
+            if (image.isNull()) {
+                QPixmap const& icon = screen.map->get_icons()[building_pictures::index_of(type)];
+                image = QPixmap(cell.size());
+                image.fill(Qt::transparent);
+                QPainter(&image).drawPixmap(QRect(QPoint(0, 0), cell.size()), icon, icon.rect());
+            }
+            floor.pictures.push_back({visible.topLeft(), &image, visible.translated(-cell.topLeft())});
+        }
+    }
+}
+
+void paint_floor(GameScreen& screen, Floor const& floor)
+{
+    QPainter painter(&screen.target);
+    painter.fillRect(QRect(QPoint(0, 0), screen.map->size()), QBrush(MapPainter::background_color()));
+    for (Floor::Picture const& picture : floor.pictures)
+        painter.drawPixmap(picture.at, *picture.image, picture.part);
+    MapPainter::draw_statistics(painter, *screen.window->get_city());
+}
+
+// Arguments: overlay, zoom index, whether the camera moves. A still view
+// repeats its last frame's calls; a moving one (a map unit to and fro, the
+// smallest step there is) works every frame out afresh. Reports the frame and
+// the floor in milliseconds and their ratio.
+void BM_FrameAgainstFloor(benchmark::State& state)
+{
+    GameScreen& screen = screen_for(SMALL_GRID);
+    auto const overlay = static_cast<MainWindow::OverlayButton>(state.range(0));
+    float const zoom = ZOOMS[state.range(1)];
+    bool const moving = state.range(2) != 0;
+    screen.window->on_overlay_button_clicked(overlay);
+    screen.map->set_view(0, 0, zoom);
+    Floor floor;
+    prepare_floor(screen, floor);
+    int step = 0;
+    auto const paint_frame = [&] {
+        if (moving)
+            screen.map->set_view(step % 2, step % 2, zoom);
+        ++step;
+        screen.map->render(&screen.target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    };
+    // The first frame of a view stretches its images; the timing is of the
+    // frames after it.
+    paint_frame();
+
+    double frame_time = 0;
+    double floor_time = 0;
+    for (auto _ : state) {
+        double const start = thread_seconds();
+        paint_frame();
+        double const middle = thread_seconds();
+        paint_floor(screen, floor);
+        frame_time += middle - start;
+        floor_time += thread_seconds() - middle;
+        benchmark::ClobberMemory();
+    }
+    auto const milliseconds = [&state](double total) {
+        return total * MILLISECONDS_PER_SECOND / static_cast<double>(state.iterations());
+    };
+    state.counters["frame_ms"] = milliseconds(frame_time);
+    state.counters["floor_ms"] = milliseconds(floor_time);
+    state.counters["ratio"] = milliseconds(frame_time) / milliseconds(floor_time);
+    state.counters["kept_MB"] = static_cast<double>(screen.map->kept_picture_bytes()) / BYTES_PER_MEGABYTE;
+    state.SetLabel(QStringLiteral("overlay %1 zoom %2%3")
+                       .arg(overlay)
+                       .arg(static_cast<double>(zoom))
+                       .arg(QLatin1String(moving ? " moving" : ""))
+                       .toStdString());
+}
+
+void floor_cases(benchmark::internal::Benchmark* bench)
+{
+    for (int moving : {0, 1})
+        for (int zoom_index = 0; zoom_index < 3; ++zoom_index)
+            for (int overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR})
+                bench->Args({overlay, zoom_index, moving});
+}
+
+BENCHMARK(BM_FrameAgainstFloor)->Apply(floor_cases)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,14 +1,22 @@
 // The map view draws only what can be seen, draws straight lines as fills and
 // copies ready-stretched building images; no shortcut may change a pixel.
 // Each case compares a paint with the plain drawing that walks every cell,
-// strokes every line in full and stretches every image as it draws it.
+// strokes every line in full and stretches every image as it draws it: a
+// table of chosen views, then a seeded sweep over zooms and cameras that put
+// grid lines, cell borders and links on and just beside the widget's edges.
 
 #include "ViewTestSupport.h"
 #include "GameWidget.h"
 #include "MainWindow.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
 
 Q_DECLARE_METATYPE(MainWindow::OverlayButton)
 
@@ -18,6 +26,9 @@ class TestMapCulling : public QObject {
 private slots:
     void matchesWholeGrid_data();
     void matchesWholeGrid();
+    void sweepMatchesWholeGrid();
+    void stillViewShowsChanges_data();
+    void stillViewShowsChanges();
 };
 
 void TestMapCulling::matchesWholeGrid_data()
@@ -82,6 +93,259 @@ void TestMapCulling::matchesWholeGrid()
                                          .arg(plain.pixel(x, y), 8, 16)));
             }
         }
+    }
+}
+
+namespace {
+
+constexpr int SWEEP_GRID = 30;
+constexpr unsigned DEFAULT_SWEEP_SEED = 20250611;
+constexpr float MIN_ZOOM = 0.1f;
+constexpr float MAX_ZOOM = 10.0f;
+// Most views on a small map view, so the sweep stays quick under the
+// sanitizers; a few on the full-size game window.
+constexpr QSize SMALL_VIEW(240, 160);
+constexpr QSize GAME_VIEW(1528, 948);
+constexpr int SMALL_VIEWS = 300;
+constexpr int GAME_VIEWS = 8;
+// How far beside a widget edge a line or border is put: past the half width
+// of a link and its cap.
+constexpr int EDGE_REACH_PIXELS = 5;
+// Every so many cells is left empty, for the building tools' preview.
+constexpr int EMPTY_CELL_SPACING = 11;
+// Pointer positions tried for a cell the selected tool previews on, left of
+// the strip along the right edge that opens the side menu.
+constexpr int POINTER_TRIES = 40;
+constexpr int SIDE_MENU_TRIGGER_PIXELS = 100;
+constexpr int REPORTED_FRAMES = 10;
+constexpr int LAYERED_VIEW_SPACING = 3;
+
+MainWindow::OverlayButton const OVERLAYS[] = {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR};
+MainWindow::SideMenuButton const TOOLS[] = {MainWindow::CLINIC,    MainWindow::HOSPITAL, MainWindow::SILVER_MINE,
+                                            MainWindow::GOLD_MINE, MainWindow::HOUSE,    MainWindow::APARTMENT,
+                                            MainWindow::DESTRUCT};
+
+// The same views on every run unless another seed is given.
+unsigned sweep_seed()
+{
+    bool given = false;
+    unsigned const seed = qEnvironmentVariable("QUILLMERE_SWEEP_SEED").toUInt(&given);
+    return given ? seed : DEFAULT_SWEEP_SEED;
+}
+
+// Where on one axis a view puts a map position: on, or just beside, the
+// first or the last pixel of the widget.
+struct EdgeTarget {
+    int map_position;
+    int pixel;
+};
+
+EdgeTarget edge_target(std::mt19937& random, MapProjection const& projection, int widget_extent)
+{
+    std::uniform_int_distribution<int> border(0, SWEEP_GRID);
+    std::uniform_int_distribution<int> offset(-EDGE_REACH_PIXELS, EDGE_REACH_PIXELS);
+    int position = projection.border_of(border(random));
+    // A cell centre instead of a border: where links run.
+    if (random() % 2 == 0 && position < projection.grid_last_border())
+        position += MapProjection::CELL_SIZE / 2;
+    int const edge = random() % 2 == 0 ? 0 : widget_extent - 1;
+    return {position, edge + offset(random)};
+}
+
+// The camera coordinate that draws a map position nearest the pixel; the
+// camera moves in whole map units, so at large zooms not every pixel can be
+// met exactly.
+int camera_for(EdgeTarget target, float zoom, int widget_extent)
+{
+    auto const pixel_of = [&](int camera) {
+        return MapProjection(camera, 0, zoom, QSize(widget_extent, 1), SWEEP_GRID).to_widget_x(target.map_position);
+    };
+    int const estimate = target.map_position - static_cast<int>(std::lround((target.pixel - widget_extent / 2) / zoom));
+    int const reach = 2 + static_cast<int>(std::ceil(1 / zoom));
+    int best = estimate;
+    for (int camera = estimate - reach; camera <= estimate + reach; ++camera)
+        if (std::abs(pixel_of(camera) - target.pixel) < std::abs(pixel_of(best) - target.pixel))
+            best = camera;
+    return best;
+}
+
+// Puts the pointer over a cell the tool previews on, if one of a few random
+// positions finds one; the side menu stays shut.
+void hover_preview_cell(GameFixture& game, MainWindow::SideMenuButton tool, std::mt19937& random)
+{
+    MapProjection const projection = game.map->projection();
+    int const usable_width = std::max(1, game.map->width() - SIDE_MENU_TRIGGER_PIXELS);
+    for (int attempt = 0; attempt < POINTER_TRIES; ++attempt) {
+        QPoint const pointer(static_cast<int>(random() % usable_width),
+                             static_cast<int>(random() % game.map->height()));
+        City::Coordinates const cell = projection.cell_at(pointer);
+        bool const wanted = game.city->contains(cell) && game.city->is_empty_at(cell) == (tool != MainWindow::DESTRUCT);
+        if (!wanted)
+            continue;
+        game.window->set_side_menu_status(MainWindow::HIDDEN);
+        QMouseEvent move(QEvent::MouseMove, pointer, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(game.map, &move);
+        return;
+    }
+}
+
+// How many pixels of a paint differ from the plain drawing; the first one
+// found is described.
+int count_differences(QImage const& painted, QImage const& plain, QString* first)
+{
+    if (painted.size() != plain.size()) {
+        *first = QStringLiteral("sizes differ");
+        return painted.width() * painted.height();
+    }
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        auto const* painted_line = reinterpret_cast<QRgb const*>(painted.constScanLine(y));
+        auto const* plain_line = reinterpret_cast<QRgb const*>(plain.constScanLine(y));
+        for (int x = 0; x < painted.width(); ++x) {
+            if (painted_line[x] == plain_line[x])
+                continue;
+            if (differing++ == 0)
+                *first = QStringLiteral("first at (%1, %2): %3, plainly %4")
+                             .arg(x).arg(y).arg(painted_line[x], 8, 16, QLatin1Char('0'))
+                             .arg(plain_line[x], 8, 16, QLatin1Char('0'));
+        }
+    }
+    return differing;
+}
+
+}  // namespace
+
+void TestMapCulling::sweepMatchesWholeGrid()
+{
+    unsigned const seed = sweep_seed();
+    qInfo("sweep seed %u (QUILLMERE_SWEEP_SEED=%u repeats it)", seed, seed);
+    std::mt19937 random(seed);
+
+    auto game = GameFixture::fully_built(SWEEP_GRID);
+    for (int x = 0; x < SWEEP_GRID; ++x)
+        for (int y = 0; y < SWEEP_GRID; ++y)
+            if ((x * SWEEP_GRID + y) % EMPTY_CELL_SPACING == 0)
+                QVERIFY(game->city->demolish_at({x, y}));
+
+    std::uniform_real_distribution<double> log_zoom(std::log(MIN_ZOOM), std::log(MAX_ZOOM));
+    QStringList failures;
+    int frames = 0;
+    int differing_frames = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int view = 0; view < SMALL_VIEWS + GAME_VIEWS; ++view) {
+        QSize const size = view < SMALL_VIEWS ? SMALL_VIEW : GAME_VIEW;
+        if (game->map->size() != size) {
+            game->map->setFixedSize(size);
+            game->window->resize(size);
+            QApplication::processEvents();
+            QCOMPARE(game->map->size(), size);
+        }
+        // Each size starts with the two extreme zooms, then log-uniform ones.
+        int const view_of_size = view < SMALL_VIEWS ? view : view - SMALL_VIEWS;
+        float const zoom = view_of_size == 0   ? MIN_ZOOM
+                           : view_of_size == 1 ? MAX_ZOOM
+                                               : static_cast<float>(std::exp(log_zoom(random)));
+        MapProjection const centred = MapProjection(0, 0, zoom, size, SWEEP_GRID);
+        int const camera_x = camera_for(edge_target(random, centred, size.width()), zoom, size.width());
+        int const camera_y = camera_for(edge_target(random, centred, size.height()), zoom, size.height());
+        game->map->set_view(camera_x, camera_y, zoom);
+
+        MainWindow::SideMenuButton const tool = TOOLS[random() % std::size(TOOLS)];
+        game->window->on_side_menu_button_clicked(tool);
+        QCOMPARE(game->window->get_selected_side_menu_button(), tool);
+        hover_preview_cell(*game, tool, random);
+
+        for (MainWindow::OverlayButton overlay : OVERLAYS) {
+            game->window->on_overlay_button_clicked(overlay);
+            // The first frame of a view works out every cell; the next one
+            // repeats its record. Drawn in layers, as where whole cells cannot
+            // be copied, every third view.
+            std::vector<std::pair<char const*, QImage>> frames_of_view;
+            frames_of_view.emplace_back("paint", map_image(*game->map));
+            frames_of_view.emplace_back("repeated paint", map_image(*game->map));
+            QImage const plain = game->map->render_whole_grid();
+            if (view % LAYERED_VIEW_SPACING == 0)
+                frames_of_view.emplace_back("layers", game->map->render_in_layers());
+            for (auto const& [walk, image] : frames_of_view) {
+                ++frames;
+                QString first;
+                int const differing = count_differences(image, plain, &first);
+                differing_frames += differing > 0 ? 1 : 0;
+                if (differing > 0 && failures.size() < REPORTED_FRAMES)
+                    failures << QStringLiteral("%1, zoom %2 camera (%3, %4) %5x%6 overlay %7 tool %8 hover (%9, %10): "
+                                               "%11 pixels differ, %12")
+                                    .arg(QLatin1String(walk)).arg(double(zoom), 0, 'g', 9).arg(camera_x)
+                                    .arg(camera_y).arg(size.width()).arg(size.height()).arg(overlay).arg(tool)
+                                    .arg(game->map->get_hover_cell().x).arg(game->map->get_hover_cell().y)
+                                    .arg(differing).arg(first);
+            }
+        }
+    }
+    qInfo("sweep compared %d frames in %.1f s", frames, clock.elapsed() / 1000.0);
+    QVERIFY2(differing_frames == 0, qPrintable(QStringLiteral("seed %1: %2 of %3 frames differ:\n")
+                                                   .arg(seed).arg(differing_frames).arg(frames) +
+                                               failures.join('\n')));
+}
+
+// A still view repeats its last frame's calls; whatever changes between two
+// frames must still show in the second.
+enum Change { DEMOLISHED, BUILT, REPLACED, LAYERS_BETWEEN, PREVIEW_SHOWN, PREVIEW_BLINKED_OFF };
+Q_DECLARE_METATYPE(Change)
+
+void TestMapCulling::stillViewShowsChanges_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("a building demolished") << DEMOLISHED;
+    QTest::newRow("a building built") << BUILT;
+    QTest::newRow("a building replaced by another kind") << REPLACED;
+    QTest::newRow("a frame in layers between") << LAYERS_BETWEEN;
+    QTest::newRow("the preview shown") << PREVIEW_SHOWN;
+    QTest::newRow("the preview blinked off") << PREVIEW_BLINKED_OFF;
+}
+
+void TestMapCulling::stillViewShowsChanges()
+{
+    QFETCH(Change, change);
+    constexpr int GRID = 12;
+    City::Coordinates const changed_cell{5, 6};
+    City::Coordinates const emptied_cell{3, 3};
+    auto const hover_changed_cell = [&](GameFixture& game) {
+        QPoint const centre = game.map->projection().cell_center(changed_cell);
+        QMouseEvent move(QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(game.map, &move);
+    };
+    for (MainWindow::OverlayButton overlay : OVERLAYS) {
+        auto game = GameFixture::fully_built(GRID);
+        QVERIFY(game->city->demolish_at(emptied_cell));
+        game->map->set_view(0, 0, 1.0f);
+        game->window->on_overlay_button_clicked(overlay);
+        game->window->on_side_menu_button_clicked(MainWindow::DESTRUCT);
+        if (change == PREVIEW_BLINKED_OFF)
+            hover_changed_cell(*game);
+        map_image(*game->map);
+        QImage const before = map_image(*game->map);
+
+        switch (change) {
+        case DEMOLISHED: QVERIFY(game->city->demolish_at(changed_cell)); break;
+        case BUILT: QVERIFY(game->city->construct_at(Building::CLINIC, emptied_cell)); break;
+        case REPLACED:
+            QVERIFY(game->city->demolish_at(changed_cell));
+            QVERIFY(game->city->construct_at(
+                game->city->get_at({changed_cell.x + 1, changed_cell.y})->get_type(), changed_cell));
+            break;
+        case LAYERS_BETWEEN: game->map->render_in_layers(); break;
+        case PREVIEW_SHOWN: hover_changed_cell(*game); break;
+        case PREVIEW_BLINKED_OFF:
+            for (int tick = 0; tick < 10; ++tick)
+                game->map->loop();
+            break;
+        }
+        QImage const after = map_image(*game->map);
+        QString first;
+        QCOMPARE(count_differences(after, game->map->render_whole_grid(), &first), 0);
+        if (change != LAYERS_BETWEEN)
+            QVERIFY2(after != before, "the change shows");
     }
 }
 

@@ -1,0 +1,143 @@
+#include "CellLooks.h"
+
+#include "Building.h"
+#include "LineFills.h"
+
+namespace {
+
+// Translucent, so the building's image still shows on its coloured square.
+// The alpha is the single-precision 0.8 (204 of 255).
+QColor const CATEGORY_COLORS[] = {
+    QColor::fromRgbF(1, 0, 0, 0.8f),  // HEALTH
+    QColor::fromRgbF(1, 1, 0, 0.8f),  // REVENUE
+    QColor::fromRgbF(0, 0, 1, 0.8f),  // RESIDENTIAL
+};
+
+}  // namespace
+
+CellLooks::CellLooks(City const& city, MapProjection const& projection, MapProjection::CellRange const& cells,
+                     MainWindow::OverlayButton overlay, QColor const& ground, LineFills const& lines,
+                     LinkPens const& link_pens, QPen const& grid_pen)
+    : city(city)
+    , projection(projection)
+    , cells(cells)
+    , overlay(overlay)
+    , ground(ground)
+{
+    for (int column = cells.x.first - 1; column <= cells.x.last + 2; ++column) {
+        column_lefts.push_back(projection.to_widget_x(projection.border_of(column)));
+        column_centres.push_back(projection.to_widget_x(projection.border_of(column) + MapProjection::CELL_SIZE / 2));
+    }
+    for (int row = cells.y.first - 1; row <= cells.y.last + 2; ++row) {
+        row_tops.push_back(projection.to_widget_y(projection.border_of(row)));
+        row_centres.push_back(projection.to_widget_y(projection.border_of(row) + MapProjection::CELL_SIZE / 2));
+    }
+    // A one-pixel line's pixels do not depend on where it lies, so any line
+    // tells whether the grid's are known.
+    if (lines.pixels(QPoint(0, 0), QPoint(0, 1), grid_pen))
+        grid_colour = grid_pen.color();
+    if (overlay != MainWindow::NEIGHBOR || cells.is_empty())
+        return;
+
+    int const grid_size = city.get_grid_size();
+    link_rows = cells.y.last - cells.y.first + 2;
+    down_links.resize(size_t(cells.x.last - cells.x.first + 1) * size_t(link_rows));
+    for (int x = cells.x.first; x <= cells.x.last; ++x)
+        for (int y = std::max(cells.y.first - 1, 0); y <= cells.y.last && y + 1 < grid_size; ++y)
+            down_links[size_t(x - cells.x.first) * size_t(link_rows) + size_t(y - cells.y.first + 1)] =
+                link_between({x, y}, {x, y + 1}, lines, link_pens);
+    int const rows = cells.y.last - cells.y.first + 1;
+    right_links.resize(size_t(cells.x.last - cells.x.first + 2) * size_t(rows));
+    for (int x = std::max(cells.x.first - 1, 0); x <= cells.x.last && x + 1 < grid_size; ++x)
+        for (int y = cells.y.first; y <= cells.y.last; ++y)
+            right_links[size_t(x - cells.x.first + 1) * size_t(rows) + size_t(y - cells.y.first)] =
+                link_between({x, y}, {x + 1, y}, lines, link_pens);
+}
+
+std::optional<int> CellLooks::link_kind(Building const& first, Building const& second)
+{
+    if (first.get_category() == Building::RESIDENTIAL)
+        return second.get_type() == Building::GOLD_MINE ? GOLD_MINE_LINK : HELPFUL_LINK;
+    if (second.get_category() == Building::RESIDENTIAL)
+        return first.get_type() == Building::GOLD_MINE ? GOLD_MINE_LINK : HELPFUL_LINK;
+    if (first.get_category() == Building::HEALTH && second.get_category() == Building::HEALTH)
+        return CLUSTERED_HEALTH_LINK;
+    return std::nullopt;
+}
+
+QColor CellLooks::category_colour(int category) { return CATEGORY_COLORS[category]; }
+
+CellLooks::Link CellLooks::link_between(City::Coordinates from, City::Coordinates to, LineFills const& lines,
+                                        LinkPens const& link_pens)
+{
+    Building const* first = city.get_at(from);
+    Building const* second = city.get_at(to);
+    if (first == nullptr || second == nullptr)
+        return {};
+    std::optional<int> const kind = link_kind(*first, *second);
+    if (!kind)
+        return {};
+    QPen const& pen = link_pens.pens[*kind + 1];
+    std::optional<QRect> const pixels = lines.pixels(cell_center(from), cell_center(to), pen);
+    QRect const pair = cell_rect(from) | cell_rect(to);
+    if (!pixels || (!pixels->isEmpty() && !pair.contains(*pixels))) {
+        is_complete = false;
+        return {};
+    }
+    return {pen.color(), *pixels};
+}
+
+QRect CellLooks::cell_rect(City::Coordinates cell) const
+{
+    int const left = column_left(cell.x);
+    int const top = row_top(cell.y);
+    return QRect(left, top, column_left(cell.x + 1) - left, row_top(cell.y + 1) - top);
+}
+
+QPoint CellLooks::cell_center(City::Coordinates cell) const
+{
+    return QPoint(column_centres[size_t(cell.x - cells.x.first + 1)], row_centres[size_t(cell.y - cells.y.first + 1)]);
+}
+
+CellLooks::Link const& CellLooks::down_link(City::Coordinates from) const
+{
+    return down_links[size_t(from.x - cells.x.first) * size_t(link_rows) + size_t(from.y - cells.y.first + 1)];
+}
+
+CellLooks::Link const& CellLooks::right_link(City::Coordinates from) const
+{
+    int const rows = cells.y.last - cells.y.first + 1;
+    return right_links[size_t(from.x - cells.x.first + 1) * size_t(rows) + size_t(from.y - cells.y.first)];
+}
+
+// The links reach into a cell in the order the frame draws them: the one
+// from the left, drawn with the column before, the one from above, then the
+// cell's own, down and right.
+ScaledIcons::CellLook CellLooks::look_of(City::Coordinates cell) const
+{
+    QRect const rect = cell_rect(cell);
+    QRect const whole(QPoint(0, 0), rect.size());
+    ScaledIcons::CellLook look;
+    look.under[look.under_count++] = {ground, whole};
+    if (overlay == MainWindow::TYPE)
+        look.under[look.under_count++] = {category_colour(city.get_at(cell)->get_category()), whole};
+    if (overlay == MainWindow::NEIGHBOR) {
+        int const last = city.get_grid_size() - 1;
+        Link const* const links[] = {
+            cell.x > 0 ? &right_link({cell.x - 1, cell.y}) : nullptr,
+            cell.y > 0 ? &down_link({cell.x, cell.y - 1}) : nullptr,
+            cell.y < last ? &down_link(cell) : nullptr,
+            cell.x < last ? &right_link(cell) : nullptr,
+        };
+        for (Link const* link : links) {
+            QRect const piece = link != nullptr && link->colour.isValid() ? link->pixels & rect : QRect();
+            if (!piece.isEmpty())
+                look.under[look.under_count++] = {link->colour, piece.translated(-rect.topLeft())};
+        }
+    }
+    if (carry_grid()) {
+        look.over[look.over_count++] = {grid_colour, QRect(0, 0, 1, rect.height())};
+        look.over[look.over_count++] = {grid_colour, QRect(0, 0, rect.width(), 1)};
+    }
+    return look;
+}

@@ -1,0 +1,170 @@
+#include "LineFills.h"
+
+#include <QLineF>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The engine's test whether two coordinates fall in the same 1/64 pixel.
+bool same_sixty_fourth(qreal first, qreal second)
+{
+    return int(first * 64) == int(second * 64);
+}
+
+bool is_whole_pixel_shift(QTransform const& transform)
+{
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy());
+}
+
+}  // namespace
+
+LineFills::LineFills(QPainter& painter)
+    : painter(painter)
+{
+    QPaintEngine const* const engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr)
+        return;
+    QTransform const transform = painter.deviceTransform();
+    if (!is_whole_pixel_shift(transform) || painter.hasClipping() ||
+        painter.testRenderHint(QPainter::Antialiasing) ||
+        painter.testRenderHint(QPainter::Qt4CompatiblePainting) ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
+        return;
+    device_offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    QPaintDevice const* const device = engine->paintDevice();
+    device_clip = QRect(0, 0, device->width(), device->height());
+    QRegion const system_clip = engine->systemClip();
+    if (!system_clip.isEmpty())
+        device_clip &= system_clip.boundingRect();
+    fills_possible = true;
+}
+
+void LineFills::draw(QPoint from, QPoint to) const
+{
+    QPen const& pen = painter.pen();
+    if (std::optional<QRect> const covered = pixels(from, to, pen)) {
+        if (!covered->isEmpty())
+            painter.fillRect(*covered, pen.color());
+        return;
+    }
+    painter.drawLine(from, to);
+}
+
+std::optional<QRect> LineFills::pixels(QPoint from, QPoint to, QPen const& pen) const
+{
+    bool const plain_opaque_pen = pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern &&
+                                  pen.color().alpha() == 255 && pen.capStyle() == Qt::SquareCap &&
+                                  !pen.isCosmetic();
+    bool const straight = (from.x() == to.x()) != (from.y() == to.y());
+    if (!fills_possible || !plain_opaque_pen || !straight)
+        return std::nullopt;
+    // A one-pixel pen goes to the engine's cosmetic stroker, which for an
+    // axis-parallel line covers exactly the pixels from one end to the
+    // other, cut to the clip by whole pixels.
+    if (pen.widthF() == 1.0) {
+        QRect const line(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                         QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+        return (line.translated(device_offset) & device_clip).translated(-device_offset);
+    }
+    if (pen.widthF() <= 1.0)
+        return std::nullopt;
+    std::optional<QRect> const covered = wide_line_pixels(from + device_offset, to + device_offset, pen.widthF());
+    if (!covered)
+        return std::nullopt;
+    return covered->translated(-device_offset);
+}
+
+// The raster engine's own steps for a solid wide line with square caps, in
+// device pixels: the caps lengthen the line by half the width at each end;
+// a line reaching beyond the clip grown by half the width is cut to it; the
+// width is carried relative to the length throughout; a horizontal line is
+// turned into the equivalent vertical one; the result is the pixels whose
+// centres lie within, rounded the engine's way. Every literal keeps the
+// engine's type, single-precision halves included, as they change the last
+// bit that decides a column.
+std::optional<QRect> LineFills::wide_line_pixels(QPoint from, QPoint to, double pen_width) const
+{
+    QPointF const a(from);
+    QPointF const b(to);
+    qreal width = pen_width / QLineF(a, b).length();
+    if (device_clip.isEmpty())
+        return QRect();
+
+    QPointF pa = a;
+    QPointF pb = b;
+    QPointF const delta = pb - pa;
+    pa -= (0.5f * width) * delta;
+    pb += (0.5f * width) * delta;
+
+    QPointF const grow = QPointF(qAbs(b.y() - a.y()), qAbs(b.x() - a.x())) * width * 0.5;
+    QRectF const clip(device_clip.topLeft() - grow, device_clip.bottomRight() + QPoint(1, 1) + grow);
+    if (!clip.contains(pa) || !clip.contains(pb)) {
+        qreal t1 = 0;
+        qreal t2 = 1;
+        qreal const origin[2] = {pa.x(), pa.y()};
+        qreal const direction[2] = {pb.x() - pa.x(), pb.y() - pa.y()};
+        qreal const low[2] = {clip.left(), clip.top()};
+        qreal const high[2] = {clip.right(), clip.bottom()};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (direction[axis] == 0) {
+                if (origin[axis] <= low[axis] || origin[axis] >= high[axis])
+                    return QRect();
+                continue;
+            }
+            qreal const inverse = 1 / direction[axis];
+            qreal t_low = (low[axis] - origin[axis]) * inverse;
+            qreal t_high = (high[axis] - origin[axis]) * inverse;
+            if (t_low > t_high)
+                std::swap(t_low, t_high);
+            t1 = std::max(t1, t_low);
+            t2 = std::min(t2, t_high);
+            if (t1 >= t2)
+                return QRect();
+        }
+        QPointF const cut_a = pa + (pb - pa) * t1;
+        QPointF const cut_b = pa + (pb - pa) * t2;
+        pa = cut_a;
+        pb = cut_b;
+    }
+
+    QPointF const old_delta = a - b;
+    qreal const old_length_squared = old_delta.x() * old_delta.x() + old_delta.y() * old_delta.y();
+    QPointF const new_delta = pa - pb;
+    qreal const new_length_squared = new_delta.x() * new_delta.x() + new_delta.y() * new_delta.y();
+    if (new_length_squared == 0)
+        return QRect();
+    width *= qSqrt(old_length_squared / new_length_squared);
+
+    if (same_sixty_fourth(pa.y(), pb.y())) {
+        qreal const x = (pa.x() + pb.x()) * 0.5f;
+        qreal const half_length = qAbs(pb.x() - pa.x()) * 0.5f;
+        qreal const y = pa.y();
+        qreal const half_height = width * half_length;
+        pa = QPointF(x, y - half_height);
+        pb = QPointF(x, y + half_height);
+        width = 1 / width;
+    }
+    if (!same_sixty_fourth(pa.x(), pb.x()))
+        return std::nullopt;
+    if (pa.y() > pb.y())
+        std::swap(pa, pb);
+
+    qreal const half_width = 0.5f * width * (pb.y() - pa.y());
+    qreal const left = qBound(qreal(device_clip.left()), pa.x() - half_width, qreal(device_clip.right() + 1));
+    qreal const right = qBound(qreal(device_clip.left()), pa.x() + half_width, qreal(device_clip.right() + 1));
+    qreal const top = qBound(qreal(device_clip.top()), pa.y(), qreal(device_clip.bottom() + 1));
+    qreal const bottom = qBound(qreal(device_clip.top()), pb.y(), qreal(device_clip.bottom() + 1));
+    if (same_sixty_fourth(left, right) || same_sixty_fourth(top, bottom))
+        return QRect();
+    int const first_column = int(left + 0.5f);
+    int const end_column = int(right + 0.5f);
+    int const first_row = int(top + 0.5f);
+    int const end_row = int(bottom + 0.5f);
+    return QRect(first_column, first_row, end_column - first_column, end_row - first_row);
+}
