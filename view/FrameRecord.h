@@ -56,7 +56,8 @@ public:
     bool repeats(Inputs const& inputs) const;
     // Starts recording a frame with these inputs.
     void start(Inputs const& inputs);
-    void add_copy(ScaledIcons::Copy const& copy) { copies.push_back(copy); }
+    // Where the frame's copies go.
+    std::vector<ScaledIcons::Copy>* copies_made() { return &copies; }
     void add_grid_fill(QRect const& rect) { grid_fills.push_back(rect); }
     // The frame drew something that cannot be recorded.
     void spoil() { recorded.reset(); }

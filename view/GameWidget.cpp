@@ -78,11 +78,13 @@ void GameWidget::loop()
 {
     float const horizontal = static_cast<float>(int(right_pressed) - int(left_pressed));
     float const vertical = static_cast<float>(int(down_pressed) - int(up_pressed));
-    camera_x += static_cast<int>(horizontal * CAMERA_STEP_PIXELS_PER_TICK / zoom);
-    camera_y += static_cast<int>(vertical * CAMERA_STEP_PIXELS_PER_TICK / zoom);
+    camera_x += static_cast<int>(horizontal) * camera_step(zoom);
+    camera_y += static_cast<int>(vertical) * camera_step(zoom);
     repaint(0, 0, width(), height());
     ++tick_count;
 }
+
+int GameWidget::camera_step(float zoom) { return static_cast<int>(CAMERA_STEP_PIXELS_PER_TICK / zoom); }
 
 MainWindow* GameWidget::game_window() const { return static_cast<MainWindow*>(window()); }
 

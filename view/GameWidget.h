@@ -30,6 +30,8 @@ public:
     void load_icons();
     // The per-tick update: moves the camera for held keys and repaints.
     void loop();
+    // How far, in map units, a held camera key moves the camera per tick.
+    static int camera_step(float zoom);
 
     int get_camera_x() const { return camera_x; }
     int get_camera_y() const { return camera_y; }

@@ -179,12 +179,8 @@ std::vector<bool> MapPainter::draw_whole_cells(QPainter& painter, MapProjection:
     std::vector<bool> drawn(cells.is_empty() ? 0 : size_t(cells.x.last - cells.x.first + 1) * size_t(rows));
     for_each_building(cells, [&](City::Coordinates cell, Building const& building) {
         ScaledIcons::CellLook const look = looks.look_of(cell);
-        std::optional<ScaledIcons::Copy> const copy =
-            scaled_icons.draw(painter, building.get_type(), looks.cell_rect(cell), &look);
-        if (!copy)
+        if (!scaled_icons.draw(painter, building.get_type(), looks.cell_rect(cell), &look, record.copies_made()))
             record.spoil();
-        else if (copy->part != nullptr)
-            record.add_copy(*copy);
         drawn[size_t(cell.x - cells.x.first) * size_t(rows) + size_t(cell.y - cells.y.first)] = true;
     });
     return drawn;

@@ -30,31 +30,6 @@ void copy_line(QImage& image, int from, int to)
 
 }  // namespace
 
-bool ScaledIcons::PartKey::operator==(PartKey const& other) const
-{
-    return type == other.type && size == other.size && area == other.area && under_count == other.under_count &&
-           fill_count == other.fill_count && std::equal(fills, fills + fill_count, other.fills);
-}
-
-size_t ScaledIcons::PartKeyHash::operator()(PartKey const& key) const
-{
-    constexpr size_t MULTIPLIER = 1000003u;
-    size_t hash = std::hash<int>()(key.type);
-    auto const mix = [&hash](quint64 value) { hash = hash * MULTIPLIER ^ std::hash<quint64>()(value); };
-    auto const mix_rect = [&mix](QRect const& rect) {
-        mix(quint64(quint32(rect.x())) << 32 | quint32(rect.y()));
-        mix(quint64(quint32(rect.width())) << 32 | quint32(rect.height()));
-    };
-    mix(quint64(quint32(key.size.width())) << 32 | quint32(key.size.height()));
-    mix_rect(key.area);
-    mix(quint64(key.under_count) << 32 | quint32(key.fill_count));
-    for (int index = 0; index < key.fill_count; ++index) {
-        mix(quint64(key.fills[index].colour));
-        mix_rect(key.fills[index].rect);
-    }
-    return hash;
-}
-
 ScaledIcons::ScaledIcons(QPixmap const* icons)
     : icons(icons)
     , sources(TYPE_COUNT)
@@ -88,41 +63,109 @@ void ScaledIcons::start_frame(QPainter const& painter, QRect const& frame_bounds
     copies_possible = copies_land_exactly(painter);
 }
 
-std::optional<ScaledIcons::Copy> ScaledIcons::draw(QPainter& painter, int type, QRect const& target,
-                                                    CellLook const* look)
+bool ScaledIcons::draw(QPainter& painter, int type, QRect const& target, CellLook const* look,
+                       std::vector<Copy>* copies)
 {
     QRect const visible = target & bounds;
     if (visible.isEmpty())
-        return Copy{visible.topLeft(), nullptr};
+        return true;
     if (!can_copy(type, target.size(), look)) {
         draw_plainly(painter, type, target, look);
-        return std::nullopt;
+        return false;
     }
-    PartKey key{type, target.size(), visible.translated(-target.topLeft()), 0, 0, {}};
-    if (look != nullptr) {
-        key.under_count = look->under_count;
-        for (int index = 0; index < look->under_count; ++index)
-            key.fills[key.fill_count++] = {look->under[index].colour.rgba64(), look->under[index].rect};
-        for (int index = 0; index < look->over_count; ++index)
-            key.fills[key.fill_count++] = {look->over[index].colour.rgba64(), look->over[index].rect};
+    QRect const whole(QPoint(0, 0), target.size());
+    QRect const shown = visible.translated(-target.topLeft());
+    auto const copy_tile = [&](QRect const& tile) {
+        QRect const shown_of_tile = shown & tile;
+        Copy const copy{target.topLeft() + shown_of_tile.topLeft(), &part_showing(type, whole.size(), tile, shown_of_tile, look),
+                        shown_of_tile.translated(-tile.topLeft())};
+        draw_again(painter, copy);
+        if (copies != nullptr)
+            copies->push_back(copy);
+    };
+    if (whole.width() <= TILE_SIDE_PIXELS && whole.height() <= TILE_SIDE_PIXELS) {
+        copy_tile(whole);
+        return true;
     }
-    auto found = parts.find(key);
-    if (found == parts.end())
-        found = parts.emplace(key, Part{make_part(key, look), true}).first;
-    Copy const copy{visible.topLeft(), &found->second};
-    draw_again(painter, copy);
-    return copy;
+    int const first_left = shown.left() / TILE_SIDE_PIXELS * TILE_SIDE_PIXELS;
+    for (int top = shown.top() / TILE_SIDE_PIXELS * TILE_SIDE_PIXELS; top <= shown.bottom(); top += TILE_SIDE_PIXELS)
+        for (int left = first_left; left <= shown.right(); left += TILE_SIDE_PIXELS)
+            copy_tile(QRect(left, top, TILE_SIDE_PIXELS, TILE_SIDE_PIXELS) & whole);
+    return true;
+}
+
+// The fills of a cut tile's look stop at the widget's edge, where the tile
+// goes on: a fill that reaches a side of the shown area the widget cuts is
+// carried on to the tile's edge, as a link goes on past the edge. Inside the
+// shown area nothing changes, and a later frame copies from the tile only
+// where its fills there are the tile's (PartKey::serves), so a wrong guess
+// costs a new tile, never a wrong pixel.
+CellLook ScaledIcons::look_reaching(CellLook const& look, QRect const& shown, QRect const& tile, QRect const& whole)
+{
+    auto const reach = [&](Fill fill) {
+        if (shown.left() > whole.left() && fill.rect.left() == shown.left())
+            fill.rect.setLeft(tile.left());
+        if (shown.top() > whole.top() && fill.rect.top() == shown.top())
+            fill.rect.setTop(tile.top());
+        if (shown.right() < whole.right() && fill.rect.right() == shown.right())
+            fill.rect.setRight(tile.right());
+        if (shown.bottom() < whole.bottom() && fill.rect.bottom() == shown.bottom())
+            fill.rect.setBottom(tile.bottom());
+        return fill;
+    };
+    CellLook reaching = look;
+    std::transform(look.under, look.under + look.under_count, reaching.under, reach);
+    std::transform(look.over, look.over + look.over_count, reaching.over, reach);
+    return reaching;
+}
+
+// A tile with the same look all over serves any cell that looks the same
+// there; a tile the widget's edge cuts can also copy from one made for
+// another such tile whose fills agree where it shows, and is otherwise made
+// with its fills carried on past the edge.
+ScaledIcons::Part& ScaledIcons::part_showing(int type, QSize cell_size, QRect const& tile, QRect const& shown,
+                                             CellLook const* look)
+{
+    PartKey const key(type, cell_size, tile, look);
+    auto const found = parts.find(key);
+    if (found != parts.end())
+        return found->second;
+    if (shown == tile || look == nullptr)
+        return make_part(key);
+    auto const similar = cut_parts.find(key.shape());
+    if (similar != cut_parts.end())
+        for (auto const& [kept_key, kept_part] : similar->second)
+            if (kept_key->serves(key, shown))
+                return *kept_part;
+    CellLook const reaching = look_reaching(*look, shown, tile, QRect(QPoint(0, 0), cell_size));
+    PartKey const reaching_key(type, cell_size, tile, &reaching);
+    auto kept = parts.find(reaching_key);
+    if (kept == parts.end()) {
+        make_part(reaching_key);
+        kept = parts.find(reaching_key);
+    }
+    cut_parts[reaching_key.shape()].emplace_back(&kept->first, &kept->second);
+    return kept->second;
 }
 
 void ScaledIcons::draw_again(QPainter& painter, Copy const& copy)
 {
     copy.part->used = true;
-    painter.drawImage(copy.at, copy.part->pixels);
+    if (copy.source == copy.part->pixels.rect())
+        painter.drawImage(copy.at, copy.part->pixels);
+    else
+        painter.drawImage(copy.at, copy.part->pixels, copy.source);
 }
 
 void ScaledIcons::finish_frame()
 {
     copies_possible = false;
+    for (auto similar = cut_parts.begin(); similar != cut_parts.end();) {
+        auto& kept = similar->second;
+        kept.erase(std::remove_if(kept.begin(), kept.end(), [](auto const& cut) { return !cut.second->used; }),
+                   kept.end());
+        similar = kept.empty() ? cut_parts.erase(similar) : std::next(similar);
+    }
     bool evicted = false;
     for (auto part = parts.begin(); part != parts.end();) {
         if (part->second.used) {
@@ -229,25 +272,28 @@ ScaledIcons::Stretch ScaledIcons::measure_stretch(QSize size) const
 
 // The fills and the stretched image are drawn into the part as the frame
 // draws them into the cell.
-QImage ScaledIcons::make_part(PartKey const& key, CellLook const* look)
+ScaledIcons::Part& ScaledIcons::make_part(PartKey const& key)
 {
-    QImage const image = stretched_part(key.type, stretch_to(key.size), key.area);
-    if (look == nullptr)
-        return image;
-    QImage part(key.area.size(), ICON_FORMAT);
-    {
-        QPainter painter(&part);
-        QPoint const origin = -key.area.topLeft();
-        auto const fill = [&painter, origin](Fill const& fill) {
-            painter.fillRect(fill.rect.translated(origin), QBrush(fill.colour));
-        };
-        std::for_each(look->under, look->under + look->under_count, fill);
-        painter.drawImage(QPoint(0, 0), image);
-        std::for_each(look->over, look->over + look->over_count, fill);
+    QImage image = stretched_part(key.type(), stretch_to(key.cell_size()), key.tile());
+    CellLook const look = key.look();
+    if (look.under_count > 0) {
+        QImage part(key.tile().size(), ICON_FORMAT);
+        {
+            QPainter painter(&part);
+            QPoint const origin = -key.tile().topLeft();
+            auto const fill = [&painter, origin](Fill const& fill) {
+                painter.fillRect(fill.rect.translated(origin), QBrush(fill.colour));
+            };
+            std::for_each(look.under, look.under + look.under_count, fill);
+            painter.drawImage(QPoint(0, 0), image);
+            std::for_each(look.over, look.over + look.over_count, fill);
+        }
+        // Opaque all over, as the ground covers the tile: copied rather than
+        // blended.
+        part.reinterpretAsFormat(QImage::Format_RGB32);
+        image = part;
     }
-    // Opaque all over: copied rather than blended.
-    part.reinterpretAsFormat(QImage::Format_RGB32);
-    return part;
+    return parts.emplace(key, Part{std::move(image), true}).first->second;
 }
 
 QImage ScaledIcons::stretched_part(int type, Stretch const& stretch, QRect const& area) const

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "PartKey.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
 
-#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -16,11 +18,12 @@ class QPainter;
 // copied: stretching an image as it is drawn costs many times more than
 // copying a ready one, and a frame draws hundreds of them.
 //
-// Only the parts the cells of the last frame showed are kept: a cell in full
-// view shares one copy with every cell that looks the same, a cell cut by the
-// widget's edge keeps only its visible part. So the copies never hold much
-// more than one widget's worth of pixels, even at the largest zoom, where a
-// cell is wider than the widget.
+// Only the parts the cells of the last frame showed are kept. A cell that fits
+// in a tile (TILE_SIDE_PIXELS square) is kept whole and shared with every cell
+// that looks the same; a larger cell is kept in tiles, only those in view. So
+// the copies never hold much more than one widget's worth of pixels, even at
+// the largest zoom, where a cell is wider than the widget, and a moving
+// camera needs a new strip of tiles only every few ticks.
 //
 // A part has the pixels the plain call, QPainter::drawPixmap into the cell
 // rectangle with nearest-neighbour stretching, gives that part of the cell:
@@ -37,31 +40,22 @@ class ScaledIcons {
 public:
     static constexpr int TYPE_COUNT = 6;
 
-    // A solid rectangle in a cell, in the cell's own coordinates.
-    struct Fill {
-        QColor colour;
-        QRect rect;
-    };
-    // The fills a frame draws in a cell besides its image, in order: under
-    // the image, starting with the opaque ground over the whole cell, and
-    // over it.
-    struct CellLook {
-        static constexpr int MAX_UNDER = 6;
-        static constexpr int MAX_OVER = 2;
-        Fill under[MAX_UNDER];
-        int under_count = 0;
-        Fill over[MAX_OVER];
-        int over_count = 0;
-    };
+    using Fill = CellFill;
+    using CellLook = ::CellLook;
+
+    // A larger cell is kept in tiles of this side, from its top left corner.
+    static constexpr int TILE_SIDE_PIXELS = 128;
 
     // A kept part, copied or to be copied again.
     struct Part {
         QImage pixels;
         bool used;
     };
+    // The pixels of source in the part's image, drawn at a point.
     struct Copy {
         QPoint at;
         Part* part;
+        QRect source;
     };
 
     // icons: the six building images, indexed by Building::Type - 1; not owned.
@@ -74,10 +68,11 @@ public:
     bool copying() const { return copies_possible; }
     // Draws what drawPixmap(target, icon, icon.rect()) would, target being
     // the cell rectangle; with a look, also what fillRect would draw for
-    // each of its fills, under and over the image. Tells what it copied
-    // (with no part when nothing was in view), or nothing when it stretched
-    // the image plainly.
-    std::optional<Copy> draw(QPainter& painter, int type, QRect const& target, CellLook const* look = nullptr);
+    // each of its fills, under and over the image. Returns whether it copied
+    // (rather than stretched the image plainly) and adds what it copied to
+    // copies, if given.
+    bool draw(QPainter& painter, int type, QRect const& target, CellLook const* look = nullptr,
+              std::vector<Copy>* copies = nullptr);
     // Draws a copy a frame made again; valid while generation() stays the
     // same.
     void draw_again(QPainter& painter, Copy const& copy);
@@ -98,32 +93,14 @@ private:
         bool used;
     };
 
-    struct KeyFill {
-        QRgba64 colour;
-        QRect rect;
-
-        bool operator==(KeyFill const& other) const { return colour == other.colour && rect == other.rect; }
-    };
-    static constexpr int MAX_KEY_FILLS = CellLook::MAX_UNDER + CellLook::MAX_OVER;
-    struct PartKey {
-        int type;
-        QSize size;
-        QRect area;  // within the cell
-        int under_count;
-        int fill_count;
-        KeyFill fills[MAX_KEY_FILLS];
-
-        bool operator==(PartKey const& other) const;
-    };
-    struct PartKeyHash {
-        size_t operator()(PartKey const& key) const;
-    };
     static bool copies_land_exactly(QPainter const& painter);
     bool can_copy(int type, QSize size, CellLook const* look) const;
     void draw_plainly(QPainter& painter, int type, QRect const& target, CellLook const* look) const;
     Stretch const& stretch_to(QSize size);
     Stretch measure_stretch(QSize size) const;
-    QImage make_part(PartKey const& key, CellLook const* look);
+    static CellLook look_reaching(CellLook const& look, QRect const& shown, QRect const& tile, QRect const& whole);
+    Part& part_showing(int type, QSize cell_size, QRect const& tile, QRect const& shown, CellLook const* look);
+    Part& make_part(PartKey const& key);
     QImage stretched_part(int type, Stretch const& stretch, QRect const& area) const;
 
     QPixmap const* icons;
@@ -133,7 +110,10 @@ private:
     // The same size as the images; each pixel holds its own column and row.
     QPixmap probe;
     std::vector<Stretch> stretches;
-    std::unordered_map<PartKey, Part, PartKeyHash> parts;
+    std::unordered_map<PartKey, Part, PartKey::Hash> parts;
+    // The parts made for tiles cut by the widget's edge, by the shape of
+    // their keys; searched for one that serves a cut tile of a later frame.
+    std::unordered_map<PartKey, std::vector<std::pair<PartKey const*, Part*>>, PartKey::Hash> cut_parts;
     // Of the frame being drawn.
     QRect bounds;
     bool copies_possible = false;

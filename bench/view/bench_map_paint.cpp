@@ -150,11 +150,13 @@ struct Floor {
         QPixmap const* image;
         QRect part;
     };
-    std::map<std::tuple<int, int, int>, QPixmap> stretched;  // by type, width, height
+    using Stretched = std::map<std::tuple<int, int, int>, QPixmap>;  // by type, width, height
     std::vector<Picture> pictures;
 };
 
-void prepare_floor(GameScreen const& screen, Floor& floor)
+// The visible pictures of the map view's current view; the stretched images
+// are shared by all the floors prepared with the same map.
+void prepare_floor(GameScreen const& screen, Floor::Stretched& stretched, Floor& floor)
 {
     MapProjection const projection = screen.map->projection();
     City const& city = *screen.window->get_city();
@@ -168,7 +170,7 @@ void prepare_floor(GameScreen const& screen, Floor& floor)
             if (building == nullptr || visible.isEmpty())
                 continue;
             int const type = building->get_type();
-            QPixmap& image = floor.stretched[{type, cell.width(), cell.height()}];
+            QPixmap& image = stretched[{type, cell.width(), cell.height()}];
             if (image.isNull()) {
                 QPixmap const& icon = screen.map->get_icons()[building_pictures::index_of(type)];
                 image = QPixmap(cell.size());
@@ -189,10 +191,15 @@ void paint_floor(GameScreen& screen, Floor const& floor)
     MapPainter::draw_statistics(painter, *screen.window->get_city());
 }
 
+// A moving camera goes this many ticks one way, as with W and D held, then
+// as many back.
+constexpr int TICKS_EACH_WAY = 16;
+
 // Arguments: overlay, zoom index, whether the camera moves. A still view
-// repeats its last frame's calls; a moving one (a map unit to and fro, the
-// smallest step there is) works every frame out afresh. Reports the frame and
-// the floor in milliseconds and their ratio.
+// repeats its last frame's calls; a moving one goes as far each frame as a
+// held camera key takes it in a tick, so each frame is worked out afresh and
+// now and then meets cells no kept picture serves. Reports the frame and the
+// floor of the same view in milliseconds and their ratio.
 void BM_FrameAgainstFloor(benchmark::State& state)
 {
     GameScreen& screen = screen_for(SMALL_GRID);
@@ -200,14 +207,20 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     float const zoom = ZOOMS[state.range(1)];
     bool const moving = state.range(2) != 0;
     screen.window->on_overlay_button_clicked(overlay);
-    screen.map->set_view(0, 0, zoom);
-    Floor floor;
-    prepare_floor(screen, floor);
-    int step = 0;
+    int const views = moving ? 2 * TICKS_EACH_WAY : 1;
+    auto const camera_at = [&](int view) {
+        int const ticks_out = view < TICKS_EACH_WAY ? view : 2 * TICKS_EACH_WAY - view;
+        return ticks_out * GameWidget::camera_step(zoom);
+    };
+    Floor::Stretched stretched;
+    std::vector<Floor> floors(static_cast<size_t>(views));
+    for (int view = 0; view < views; ++view) {
+        screen.map->set_view(camera_at(view), camera_at(view), zoom);
+        prepare_floor(screen, stretched, floors[static_cast<size_t>(view)]);
+    }
+    int view = 0;
     auto const paint_frame = [&] {
-        if (moving)
-            screen.map->set_view(step % 2, step % 2, zoom);
-        ++step;
+        screen.map->set_view(camera_at(view), camera_at(view), zoom);
         screen.map->render(&screen.target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     };
     // The first frame of a view stretches its images; the timing is of the
@@ -217,10 +230,11 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     double frame_time = 0;
     double floor_time = 0;
     for (auto _ : state) {
+        view = (view + 1) % views;
         double const start = thread_seconds();
         paint_frame();
         double const middle = thread_seconds();
-        paint_floor(screen, floor);
+        paint_floor(screen, floors[static_cast<size_t>(view)]);
         frame_time += middle - start;
         floor_time += thread_seconds() - middle;
         benchmark::ClobberMemory();

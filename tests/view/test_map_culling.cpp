@@ -118,6 +118,10 @@ constexpr int EMPTY_CELL_SPACING = 11;
 constexpr int POINTER_TRIES = 40;
 constexpr int SIDE_MENU_TRIGGER_PIXELS = 100;
 constexpr int REPORTED_FRAMES = 10;
+// After each view the camera moves at most this far, as a few ticks of a
+// held camera key move it, and the frame there is compared too: it copies
+// what it can from the parts the view left.
+constexpr int MOVE_REACH_PIXELS = 60;
 constexpr int LAYERED_VIEW_SPACING = 3;
 
 MainWindow::OverlayButton const OVERLAYS[] = {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR};
@@ -261,22 +265,37 @@ void TestMapCulling::sweepMatchesWholeGrid()
             // The first frame of a view works out every cell; the next one
             // repeats its record. Drawn in layers, as where whole cells cannot
             // be copied, every third view.
-            std::vector<std::pair<char const*, QImage>> frames_of_view;
-            frames_of_view.emplace_back("paint", map_image(*game->map));
-            frames_of_view.emplace_back("repeated paint", map_image(*game->map));
+            struct Frame {
+                char const* walk;
+                QImage image;
+                QImage plain;
+                QPoint camera;
+            };
+            std::vector<Frame> frames_of_view;
+            QPoint const camera(camera_x, camera_y);
+            frames_of_view.push_back({"paint", map_image(*game->map), QImage(), camera});
+            frames_of_view.push_back({"repeated paint", map_image(*game->map), QImage(), camera});
             QImage const plain = game->map->render_whole_grid();
             if (view % LAYERED_VIEW_SPACING == 0)
-                frames_of_view.emplace_back("layers", game->map->render_in_layers());
-            for (auto const& [walk, image] : frames_of_view) {
+                frames_of_view.push_back({"layers", game->map->render_in_layers(), QImage(), camera});
+            for (Frame& frame : frames_of_view)
+                frame.plain = plain;
+            std::uniform_int_distribution<int> move(-MOVE_REACH_PIXELS, MOVE_REACH_PIXELS);
+            QPoint const moved = camera + QPoint(static_cast<int>(move(random) / zoom),
+                                                 static_cast<int>(move(random) / zoom));
+            game->map->set_view(moved.x(), moved.y(), zoom);
+            frames_of_view.push_back({"moved paint", map_image(*game->map), game->map->render_whole_grid(), moved});
+            game->map->set_view(camera_x, camera_y, zoom);
+            for (Frame const& frame : frames_of_view) {
                 ++frames;
                 QString first;
-                int const differing = count_differences(image, plain, &first);
+                int const differing = count_differences(frame.image, frame.plain, &first);
                 differing_frames += differing > 0 ? 1 : 0;
                 if (differing > 0 && failures.size() < REPORTED_FRAMES)
                     failures << QStringLiteral("%1, zoom %2 camera (%3, %4) %5x%6 overlay %7 tool %8 hover (%9, %10): "
                                                "%11 pixels differ, %12")
-                                    .arg(QLatin1String(walk)).arg(double(zoom), 0, 'g', 9).arg(camera_x)
-                                    .arg(camera_y).arg(size.width()).arg(size.height()).arg(overlay).arg(tool)
+                                    .arg(QLatin1String(frame.walk)).arg(double(zoom), 0, 'g', 9)
+                                    .arg(frame.camera.x()).arg(frame.camera.y()).arg(size.width()).arg(size.height()).arg(overlay).arg(tool)
                                     .arg(game->map->get_hover_cell().x).arg(game->map->get_hover_cell().y)
                                     .arg(differing).arg(first);
             }
