@@ -7,11 +7,22 @@ namespace {
 
 // Translucent, so the building's image still shows on its coloured square.
 // The alpha is the single-precision 0.8 (204 of 255).
-QColor const CATEGORY_COLORS[] = {
+QColor const CATEGORY_COLORS[CellLooks::CATEGORY_COUNT] = {
     QColor::fromRgbF(1, 0, 0, 0.8f),  // HEALTH
     QColor::fromRgbF(1, 1, 0, 0.8f),  // REVENUE
     QColor::fromRgbF(0, 0, 1, 0.8f),  // RESIDENTIAL
 };
+
+// QRect's own intersection, here where the compiler can inline it: a frame
+// cuts thousands of link pieces.
+QRect intersection(QRect const& first, QRect const& second)
+{
+    QPoint const top_left(std::max(first.left(), second.left()), std::max(first.top(), second.top()));
+    QPoint const bottom_right(std::min(first.right(), second.right()), std::min(first.bottom(), second.bottom()));
+    bool const overlap = top_left.x() <= bottom_right.x() && top_left.y() <= bottom_right.y() &&
+                         !first.isEmpty() && !second.isEmpty();
+    return overlap ? QRect(top_left, bottom_right) : QRect();
+}
 
 }  // namespace
 
@@ -22,8 +33,10 @@ CellLooks::CellLooks(City const& city, MapProjection const& projection, MapProje
     , projection(projection)
     , cells(cells)
     , overlay(overlay)
-    , ground(ground)
+    , ground(ground.rgba64())
 {
+    for (int category = 0; category < CATEGORY_COUNT; ++category)
+        category_colours[category] = CATEGORY_COLORS[category].rgba64();
     for (int column = cells.x.first - 1; column <= cells.x.last + 2; ++column) {
         column_lefts.push_back(projection.to_widget_x(projection.border_of(column)));
         column_centres.push_back(projection.to_widget_x(projection.border_of(column) + MapProjection::CELL_SIZE / 2));
@@ -39,19 +52,24 @@ CellLooks::CellLooks(City const& city, MapProjection const& projection, MapProje
     if (overlay != MainWindow::NEIGHBOR || cells.is_empty())
         return;
 
+    LinkFills link_fills;
+    for (int kind = 0; kind < LINK_KINDS; ++kind) {
+        link_fills.colours[kind] = link_pens.pens[kind].color().rgba64();
+        link_fills.widths[kind] = lines.fill_width(link_pens.pens[kind]);
+    }
     int const grid_size = city.get_grid_size();
     link_rows = cells.y.last - cells.y.first + 2;
     down_links.resize(size_t(cells.x.last - cells.x.first + 1) * size_t(link_rows));
     for (int x = cells.x.first; x <= cells.x.last; ++x)
         for (int y = std::max(cells.y.first - 1, 0); y <= cells.y.last && y + 1 < grid_size; ++y)
             down_links[size_t(x - cells.x.first) * size_t(link_rows) + size_t(y - cells.y.first + 1)] =
-                link_between({x, y}, {x, y + 1}, lines, link_pens);
+                link_between({x, y}, {x, y + 1}, lines, link_fills);
     int const rows = cells.y.last - cells.y.first + 1;
     right_links.resize(size_t(cells.x.last - cells.x.first + 2) * size_t(rows));
     for (int x = std::max(cells.x.first - 1, 0); x <= cells.x.last && x + 1 < grid_size; ++x)
         for (int y = cells.y.first; y <= cells.y.last; ++y)
             right_links[size_t(x - cells.x.first + 1) * size_t(rows) + size_t(y - cells.y.first)] =
-                link_between({x, y}, {x + 1, y}, lines, link_pens);
+                link_between({x, y}, {x + 1, y}, lines, link_fills);
 }
 
 std::optional<int> CellLooks::link_kind(Building const& first, Building const& second)
@@ -68,7 +86,7 @@ std::optional<int> CellLooks::link_kind(Building const& first, Building const& s
 QColor CellLooks::category_colour(int category) { return CATEGORY_COLORS[category]; }
 
 CellLooks::Link CellLooks::link_between(City::Coordinates from, City::Coordinates to, LineFills const& lines,
-                                        LinkPens const& link_pens)
+                                        LinkFills const& link_fills)
 {
     Building const* first = city.get_at(from);
     Building const* second = city.get_at(to);
@@ -77,14 +95,20 @@ CellLooks::Link CellLooks::link_between(City::Coordinates from, City::Coordinate
     std::optional<int> const kind = link_kind(*first, *second);
     if (!kind)
         return {};
-    QPen const& pen = link_pens.pens[*kind + 1];
-    std::optional<QRect> const pixels = lines.pixels(cell_center(from), cell_center(to), pen);
-    QRect const pair = cell_rect(from) | cell_rect(to);
-    if (!pixels || (!pixels->isEmpty() && !pair.contains(*pixels))) {
+    std::optional<qreal> const width = link_fills.widths[*kind + 1];
+    std::optional<QRect> const pixels =
+        width ? lines.pixels(cell_center(from), cell_center(to), *width) : std::optional<QRect>();
+    // The second cell lies right of or below the first.
+    QRect const pair(cell_rect(from).topLeft(), cell_rect(to).bottomRight());
+    bool const within_pair = pixels && (pixels->isEmpty() || (pixels->left() >= pair.left() &&
+                                                              pixels->right() <= pair.right() &&
+                                                              pixels->top() >= pair.top() &&
+                                                              pixels->bottom() <= pair.bottom()));
+    if (!within_pair) {
         is_complete = false;
         return {};
     }
-    return {pen.color(), *pixels};
+    return {true, link_fills.colours[*kind + 1], *pixels};
 }
 
 QRect CellLooks::cell_rect(City::Coordinates cell) const
@@ -120,7 +144,7 @@ ScaledIcons::CellLook CellLooks::look_of(City::Coordinates cell) const
     ScaledIcons::CellLook look;
     look.under[look.under_count++] = {ground, whole};
     if (overlay == MainWindow::TYPE)
-        look.under[look.under_count++] = {category_colour(city.get_at(cell)->get_category()), whole};
+        look.under[look.under_count++] = {category_colours[city.get_at(cell)->get_category()], whole};
     if (overlay == MainWindow::NEIGHBOR) {
         int const last = city.get_grid_size() - 1;
         Link const* const links[] = {
@@ -130,14 +154,14 @@ ScaledIcons::CellLook CellLooks::look_of(City::Coordinates cell) const
             cell.x < last ? &right_link(cell) : nullptr,
         };
         for (Link const* link : links) {
-            QRect const piece = link != nullptr && link->colour.isValid() ? link->pixels & rect : QRect();
+            QRect const piece = link != nullptr && link->shown ? intersection(link->pixels, rect) : QRect();
             if (!piece.isEmpty())
                 look.under[look.under_count++] = {link->colour, piece.translated(-rect.topLeft())};
         }
     }
     if (carry_grid()) {
-        look.over[look.over_count++] = {grid_colour, QRect(0, 0, 1, rect.height())};
-        look.over[look.over_count++] = {grid_colour, QRect(0, 0, rect.width(), 1)};
+        look.over[look.over_count++] = {grid_colour.rgba64(), QRect(0, 0, 1, rect.height())};
+        look.over[look.over_count++] = {grid_colour.rgba64(), QRect(0, 0, rect.width(), 1)};
     }
     return look;
 }

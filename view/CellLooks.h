@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Building.h"
 #include "City.h"
 #include "MapProjection.h"
 #include "ScaledIcons.h"
@@ -11,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class Building;
 class LineFills;
 
 // What a frame draws in each visible built cell besides the building's image,
@@ -30,6 +30,7 @@ public:
     static constexpr int GOLD_MINE_LINK = 0;          // a home next to a gold mine
     static constexpr int HELPFUL_LINK = 1;            // a home next to anything else
     static constexpr int LINK_KINDS = 3;
+    static constexpr int CATEGORY_COUNT = Building::RESIDENTIAL + 1;
 
     // The pen of each link kind, indexed by kind + 1.
     struct LinkPens {
@@ -60,12 +61,19 @@ public:
 
 private:
     struct Link {
-        QColor colour;  // invalid where no link is drawn
+        bool shown = false;
+        QRgba64 colour;
         QRect pixels;
     };
 
+    // How each kind of link is filled: its pen's colour, and its width where
+    // its lines can be filled at all.
+    struct LinkFills {
+        QRgba64 colours[LINK_KINDS];
+        std::optional<qreal> widths[LINK_KINDS];
+    };
     Link link_between(City::Coordinates from, City::Coordinates to, LineFills const& lines,
-                      LinkPens const& link_pens);
+                      LinkFills const& link_fills);
     Link const& down_link(City::Coordinates from) const;
     Link const& right_link(City::Coordinates from) const;
 
@@ -73,7 +81,8 @@ private:
     MapProjection const& projection;
     MapProjection::CellRange cells;
     MainWindow::OverlayButton overlay;
-    QColor ground;
+    QRgba64 ground;
+    QRgba64 category_colours[CATEGORY_COUNT];
     QColor grid_colour;  // invalid when the grid lines are not carried
     bool is_complete = true;
     std::vector<int> column_lefts;

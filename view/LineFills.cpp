@@ -1,6 +1,5 @@
 #include "LineFills.h"
 
-#include <QLineF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QtMath>
@@ -14,6 +13,18 @@ namespace {
 bool same_sixty_fourth(qreal first, qreal second)
 {
     return int(first * 64) == int(second * 64);
+}
+
+// QRectF::contains, edges included, with the right and bottom edges worked
+// out from the width and height as it does; here where it can be inlined.
+bool rect_contains(QRectF const& rect, QPointF const& point)
+{
+    qreal const left = rect.width() < 0 ? rect.x() + rect.width() : rect.x();
+    qreal const right = rect.width() < 0 ? rect.x() : rect.x() + rect.width();
+    qreal const top = rect.height() < 0 ? rect.y() + rect.height() : rect.y();
+    qreal const bottom = rect.height() < 0 ? rect.y() : rect.y() + rect.height();
+    return left != right && top != bottom && point.x() >= left && point.x() <= right && point.y() >= top &&
+           point.y() <= bottom;
 }
 
 bool is_whole_pixel_shift(QTransform const& transform)
@@ -56,25 +67,36 @@ void LineFills::draw(QPoint from, QPoint to) const
     painter.drawLine(from, to);
 }
 
-std::optional<QRect> LineFills::pixels(QPoint from, QPoint to, QPen const& pen) const
+std::optional<qreal> LineFills::fill_width(QPen const& pen) const
 {
     bool const plain_opaque_pen = pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern &&
                                   pen.color().alpha() == 255 && pen.capStyle() == Qt::SquareCap &&
                                   !pen.isCosmetic();
+    if (!fills_possible || !plain_opaque_pen || pen.widthF() < 1.0)
+        return std::nullopt;
+    return pen.widthF();
+}
+
+std::optional<QRect> LineFills::pixels(QPoint from, QPoint to, QPen const& pen) const
+{
+    std::optional<qreal> const width = fill_width(pen);
+    return width ? pixels(from, to, *width) : std::nullopt;
+}
+
+std::optional<QRect> LineFills::pixels(QPoint from, QPoint to, qreal fill_width) const
+{
     bool const straight = (from.x() == to.x()) != (from.y() == to.y());
-    if (!fills_possible || !plain_opaque_pen || !straight)
+    if (!straight)
         return std::nullopt;
     // A one-pixel pen goes to the engine's cosmetic stroker, which for an
     // axis-parallel line covers exactly the pixels from one end to the
     // other, cut to the clip by whole pixels.
-    if (pen.widthF() == 1.0) {
+    if (fill_width == 1.0) {
         QRect const line(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
                          QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
         return (line.translated(device_offset) & device_clip).translated(-device_offset);
     }
-    if (pen.widthF() <= 1.0)
-        return std::nullopt;
-    std::optional<QRect> const covered = wide_line_pixels(from + device_offset, to + device_offset, pen.widthF());
+    std::optional<QRect> const covered = wide_line_pixels(from + device_offset, to + device_offset, fill_width);
     if (!covered)
         return std::nullopt;
     return covered->translated(-device_offset);
@@ -92,7 +114,9 @@ std::optional<QRect> LineFills::wide_line_pixels(QPoint from, QPoint to, double 
 {
     QPointF const a(from);
     QPointF const b(to);
-    qreal width = pen_width / QLineF(a, b).length();
+    // The line is straight and its ends are whole pixels, so its length is
+    // exactly the one difference that is not zero.
+    qreal width = pen_width / (qAbs(b.x() - a.x()) + qAbs(b.y() - a.y()));
     if (device_clip.isEmpty())
         return QRect();
 
@@ -104,7 +128,7 @@ std::optional<QRect> LineFills::wide_line_pixels(QPoint from, QPoint to, double 
 
     QPointF const grow = QPointF(qAbs(b.y() - a.y()), qAbs(b.x() - a.x())) * width * 0.5;
     QRectF const clip(device_clip.topLeft() - grow, device_clip.bottomRight() + QPoint(1, 1) + grow);
-    if (!clip.contains(pa) || !clip.contains(pb)) {
+    if (!rect_contains(clip, pa) || !rect_contains(clip, pb)) {
         qreal t1 = 0;
         qreal t2 = 1;
         qreal const origin[2] = {pa.x(), pa.y()};

@@ -37,8 +37,14 @@ public:
     // The pixels, in the painter's coordinates, that the plain call with this
     // pen would cover; nothing when unknown, an empty rectangle for none.
     std::optional<QRect> pixels(QPoint from, QPoint to, QPen const& pen) const;
+    // The same for a pen whose fill_width this is, worked out once for many
+    // lines.
+    std::optional<QRect> pixels(QPoint from, QPoint to, qreal fill_width) const;
+    // The width of the pen's lines, if they can be filled at all.
+    std::optional<qreal> fill_width(QPen const& pen) const;
 
-private:    std::optional<QRect> wide_line_pixels(QPoint from, QPoint to, double pen_width) const;
+private:
+    std::optional<QRect> wide_line_pixels(QPoint from, QPoint to, double pen_width) const;
 
     QPainter& painter;
     bool fills_possible = false;

@@ -16,7 +16,7 @@ PartKey::PartKey(int type, QSize cell_size, QRect const& tile, CellLook const* l
     auto const add = [&](CellFill const& fill) {
         QRect const rect = whole_cell ? fill.rect : fill.rect & tile;
         if (!rect.isEmpty())
-            fills[fill_count++] = {fill.colour.rgba64(), rect};
+            fills[fill_count++] = {fill.colour, rect};
     };
     std::for_each(look->under, look->under + look->under_count, add);
     under_count = fill_count;
@@ -48,7 +48,7 @@ CellLook PartKey::look() const
 {
     CellLook look;
     for (int index = 0; index < fill_count; ++index) {
-        CellFill const fill{QColor::fromRgba64(fills[index].colour), fills[index].rect};
+        CellFill const fill{fills[index].colour, fills[index].rect};
         if (index < under_count)
             look.under[look.under_count++] = fill;
         else

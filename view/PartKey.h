@@ -7,9 +7,10 @@
 
 #include <cstddef>
 
-// A solid rectangle in a cell, in the cell's own coordinates.
+// A solid rectangle in a cell, in the cell's own coordinates; its colour
+// as QColor holds it, which a frame copies thousands of times.
 struct CellFill {
-    QColor colour;
+    QRgba64 colour;
     QRect rect;
 };
 

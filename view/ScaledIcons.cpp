@@ -211,8 +211,8 @@ bool ScaledIcons::copies_land_exactly(QPainter const& painter)
 bool ScaledIcons::can_copy(int type, QSize size, CellLook const* look) const
 {
     bool const opaque = look == nullptr ||
-                        (look->under_count > 0 && look->under[0].colour.isValid() &&
-                         look->under[0].colour.alpha() == 255 && look->under[0].rect.contains(QRect(QPoint(), size)));
+                        (look->under_count > 0 && look->under[0].colour.isOpaque() &&
+                         look->under[0].rect.contains(QRect(QPoint(), size)));
     return copies_possible && opaque && !sources[type - 1].isNull() && size.width() <= MAX_STRETCHED_SIDE_PIXELS &&
            size.height() <= MAX_STRETCHED_SIDE_PIXELS;
 }
@@ -220,7 +220,7 @@ bool ScaledIcons::can_copy(int type, QSize size, CellLook const* look) const
 void ScaledIcons::draw_plainly(QPainter& painter, int type, QRect const& target, CellLook const* look) const
 {
     auto const fill = [&painter, &target](Fill const& fill) {
-        painter.fillRect(fill.rect.translated(target.topLeft()), QBrush(fill.colour));
+        painter.fillRect(fill.rect.translated(target.topLeft()), QBrush(QColor::fromRgba64(fill.colour)));
     };
     if (look != nullptr)
         std::for_each(look->under, look->under + look->under_count, fill);
@@ -282,7 +282,7 @@ ScaledIcons::Part& ScaledIcons::make_part(PartKey const& key)
             QPainter painter(&part);
             QPoint const origin = -key.tile().topLeft();
             auto const fill = [&painter, origin](Fill const& fill) {
-                painter.fillRect(fill.rect.translated(origin), QBrush(fill.colour));
+                painter.fillRect(fill.rect.translated(origin), QBrush(QColor::fromRgba64(fill.colour)));
             };
             std::for_each(look.under, look.under + look.under_count, fill);
             painter.drawImage(QPoint(0, 0), image);
