@@ -5,7 +5,9 @@
 //
 // The map view's own frame is also timed against its floor, the least any
 // frame of the same view has to draw: the ground, the visible building images
-// already stretched to their cells, and the statistics. The two are painted in
+// already stretched to their cells, and the statistics. The floor is painted
+// by a widget of the map view's size and font, rendered as the map view is,
+// so both pay alike for painting through a widget. The two are painted in
 // turn in one loop and timed by the processor time of this thread, so a
 // machine busy with other work slows both alike.
 
@@ -182,14 +184,38 @@ void prepare_floor(GameScreen const& screen, Floor::Stretched& stretched, Floor&
     }
 }
 
-void paint_floor(GameScreen& screen, Floor const& floor)
-{
-    QPainter painter(&screen.target);
-    painter.fillRect(QRect(QPoint(0, 0), screen.map->size()), QBrush(MapPainter::background_color()));
-    for (Floor::Picture const& picture : floor.pictures)
-        painter.drawPixmap(picture.at, *picture.image, picture.part);
-    MapPainter::draw_statistics(painter, *screen.window->get_city());
-}
+// Paints a floor as the map view paints a frame: in a paint event, with the
+// painter the widget gets.
+class FloorView : public QWidget {
+public:
+    FloorView(GameWidget const& map, City const& city)
+        : city(city)
+    {
+        resize(map.size());
+        setFont(map.font());
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void render_floor(QImage& target, Floor const& painted)
+    {
+        floor = &painted;
+        render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QBrush(MapPainter::background_color()));
+        for (Floor::Picture const& picture : floor->pictures)
+            painter.drawPixmap(picture.at, *picture.image, picture.part);
+        MapPainter::draw_statistics(painter, city);
+    }
+
+private:
+    City const& city;
+    Floor const* floor = nullptr;
+};
 
 // A moving camera goes this many ticks one way, as with W and D held, then
 // as many back.
@@ -212,6 +238,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         int const ticks_out = view < TICKS_EACH_WAY ? view : 2 * TICKS_EACH_WAY - view;
         return ticks_out * GameWidget::camera_step(zoom);
     };
+    FloorView floor_view(*screen.map, *screen.window->get_city());
     Floor::Stretched stretched;
     std::vector<Floor> floors(static_cast<size_t>(views));
     for (int view = 0; view < views; ++view) {
@@ -234,7 +261,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         double const start = thread_seconds();
         paint_frame();
         double const middle = thread_seconds();
-        paint_floor(screen, floors[static_cast<size_t>(view)]);
+        floor_view.render_floor(screen.target, floors[static_cast<size_t>(view)]);
         frame_time += middle - start;
         floor_time += thread_seconds() - middle;
         benchmark::ClobberMemory();
