@@ -102,6 +102,93 @@ std::optional<QRect> LineFills::pixels(QPoint from, QPoint to, qreal fill_width)
     return covered->translated(-device_offset);
 }
 
+// A line the clip does not cut takes the steps worked out for its span and
+// only the last ones for where it lies across its axis; any other line takes
+// every step.
+std::optional<QRect> LineFills::wide_line_pixels(QPoint from, QPoint to, double pen_width) const
+{
+    if (device_clip.isEmpty())
+        return QRect();
+    bool const vertical = from.x() == to.x();
+    Span const& span = vertical ? span_of(true, from.y(), to.y(), pen_width)
+                                : span_of(false, from.x(), to.x(), pen_width);
+    qreal const across = vertical ? from.x() : from.y();
+    QPointF const start = vertical ? QPointF(across, span.start) : QPointF(span.start, across);
+    QPointF const end = vertical ? QPointF(across, span.end) : QPointF(span.end, across);
+    if (!span.known || !rect_contains(span.clip, start) || !rect_contains(span.clip, end))
+        return stroked_pixels(from, to, pen_width);
+    if (vertical)
+        return covered_columns_and_rows(across, span.first, span.second, span.third);
+    QPointF pa(span.first, across - span.second);
+    QPointF pb(span.first, across + span.second);
+    if (pa.y() > pb.y())
+        std::swap(pa, pb);
+    return covered_columns_and_rows(pa.x(), pa.y(), pb.y(), 0.5f * span.third * (pb.y() - pa.y()));
+}
+
+LineFills::Span const& LineFills::span_of(bool vertical, int from, int to, double pen_width) const
+{
+    if (spans.empty())
+        spans.resize(SPAN_SLOTS);
+    constexpr unsigned MULTIPLIER = 0x9e3779b1u;
+    unsigned const hash = (unsigned(from) * MULTIPLIER ^ unsigned(to)) * MULTIPLIER + unsigned(vertical);
+    Span& slot = spans[(hash >> 8) % SPAN_SLOTS];
+    if (slot.vertical != vertical || slot.from != from || slot.to != to || slot.pen_width != pen_width)
+        slot = measure_span(vertical, from, to, pen_width);
+    return slot;
+}
+
+// stroked_pixels' steps for a line at 0 across its axis and uncut by the
+// clip, up to where its place across the axis comes in: until then the
+// engine multiplies that coordinate only by zero and subtracts it only from
+// itself, so every line of the span gets the very same numbers.
+LineFills::Span LineFills::measure_span(bool vertical, int from, int to, double pen_width) const
+{
+    Span span;
+    span.vertical = vertical;
+    span.from = from;
+    span.to = to;
+    span.pen_width = pen_width;
+    QPointF const a = vertical ? QPointF(0, from) : QPointF(from, 0);
+    QPointF const b = vertical ? QPointF(0, to) : QPointF(to, 0);
+    qreal width = pen_width / (qAbs(b.x() - a.x()) + qAbs(b.y() - a.y()));
+
+    QPointF pa = a;
+    QPointF pb = b;
+    QPointF const delta = pb - pa;
+    pa -= (0.5f * width) * delta;
+    pb += (0.5f * width) * delta;
+    QPointF const grow = QPointF(qAbs(b.y() - a.y()), qAbs(b.x() - a.x())) * width * 0.5;
+    span.clip = QRectF(device_clip.topLeft() - grow, device_clip.bottomRight() + QPoint(1, 1) + grow);
+    span.start = vertical ? pa.y() : pa.x();
+    span.end = vertical ? pb.y() : pb.x();
+
+    QPointF const old_delta = a - b;
+    qreal const old_length_squared = old_delta.x() * old_delta.x() + old_delta.y() * old_delta.y();
+    QPointF const new_delta = pa - pb;
+    qreal const new_length_squared = new_delta.x() * new_delta.x() + new_delta.y() * new_delta.y();
+    if (new_length_squared == 0)
+        return span;
+    width *= qSqrt(old_length_squared / new_length_squared);
+    if (vertical) {
+        // A line so short that its ends meet is left to every step.
+        if (same_sixty_fourth(pa.y(), pb.y()))
+            return span;
+        if (pa.y() > pb.y())
+            std::swap(pa, pb);
+        span.first = pa.y();
+        span.second = pb.y();
+        span.third = 0.5f * width * (pb.y() - pa.y());
+    } else {
+        span.first = (pa.x() + pb.x()) * 0.5f;
+        qreal const half_length = qAbs(pb.x() - pa.x()) * 0.5f;
+        span.second = width * half_length;
+        span.third = 1 / width;
+    }
+    span.known = true;
+    return span;
+}
+
 // The raster engine's own steps for a solid wide line with square caps, in
 // device pixels: the caps lengthen the line by half the width at each end;
 // a line reaching beyond the clip grown by half the width is cut to it; the
@@ -110,7 +197,7 @@ std::optional<QRect> LineFills::pixels(QPoint from, QPoint to, qreal fill_width)
 // centres lie within, rounded the engine's way. Every literal keeps the
 // engine's type, single-precision halves included, as they change the last
 // bit that decides a column.
-std::optional<QRect> LineFills::wide_line_pixels(QPoint from, QPoint to, double pen_width) const
+std::optional<QRect> LineFills::stroked_pixels(QPoint from, QPoint to, double pen_width) const
 {
     QPointF const a(from);
     QPointF const b(to);
@@ -179,16 +266,22 @@ std::optional<QRect> LineFills::wide_line_pixels(QPoint from, QPoint to, double 
     if (pa.y() > pb.y())
         std::swap(pa, pb);
 
-    qreal const half_width = 0.5f * width * (pb.y() - pa.y());
-    qreal const left = qBound(qreal(device_clip.left()), pa.x() - half_width, qreal(device_clip.right() + 1));
-    qreal const right = qBound(qreal(device_clip.left()), pa.x() + half_width, qreal(device_clip.right() + 1));
-    qreal const top = qBound(qreal(device_clip.top()), pa.y(), qreal(device_clip.bottom() + 1));
-    qreal const bottom = qBound(qreal(device_clip.top()), pb.y(), qreal(device_clip.bottom() + 1));
-    if (same_sixty_fourth(left, right) || same_sixty_fourth(top, bottom))
+    return covered_columns_and_rows(pa.x(), pa.y(), pb.y(), 0.5f * width * (pb.y() - pa.y()));
+}
+
+// The last step: the pixels whose centres lie within the upright rectangle,
+// cut to the clip.
+QRect LineFills::covered_columns_and_rows(qreal centre, qreal top, qreal bottom, qreal half_width) const
+{
+    qreal const left = qBound(qreal(device_clip.left()), centre - half_width, qreal(device_clip.right() + 1));
+    qreal const right = qBound(qreal(device_clip.left()), centre + half_width, qreal(device_clip.right() + 1));
+    qreal const top_edge = qBound(qreal(device_clip.top()), top, qreal(device_clip.bottom() + 1));
+    qreal const bottom_edge = qBound(qreal(device_clip.top()), bottom, qreal(device_clip.bottom() + 1));
+    if (same_sixty_fourth(left, right) || same_sixty_fourth(top_edge, bottom_edge))
         return QRect();
     int const first_column = int(left + 0.5f);
     int const end_column = int(right + 0.5f);
-    int const first_row = int(top + 0.5f);
-    int const end_row = int(bottom + 0.5f);
+    int const first_row = int(top_edge + 0.5f);
+    int const end_row = int(bottom_edge + 0.5f);
     return QRect(first_column, first_row, end_column - first_column, end_row - first_row);
 }

@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPen;
@@ -44,11 +45,38 @@ public:
     std::optional<qreal> fill_width(QPen const& pen) const;
 
 private:
+    // What the engine's steps for a wide line owe to its length and to where
+    // along its axis it lies, as long as the clip does not cut it. A frame
+    // draws a whole row of links between the same two rows of cells (or
+    // columns), so it works this out once for all of them.
+    struct Span {
+        bool vertical = false;
+        int from = 0;  // the ends along the axis
+        int to = 0;
+        double pen_width = 0;
+        bool known = false;  // false also for a line the shortcut does not cover
+        QRectF clip;         // the clip grown for this line
+        qreal start = 0;     // the ends, lengthened by the caps, along the axis
+        qreal end = 0;
+        // A vertical line: its top, its bottom and half its width. A
+        // horizontal one, turned into the equivalent vertical one: its centre
+        // along the axis, half its height and its width relative to that.
+        qreal first = 0;
+        qreal second = 0;
+        qreal third = 0;
+    };
+    static constexpr int SPAN_SLOTS = 256;
+
     std::optional<QRect> wide_line_pixels(QPoint from, QPoint to, double pen_width) const;
+    std::optional<QRect> stroked_pixels(QPoint from, QPoint to, double pen_width) const;
+    Span const& span_of(bool vertical, int from, int to, double pen_width) const;
+    Span measure_span(bool vertical, int from, int to, double pen_width) const;
+    QRect covered_columns_and_rows(qreal centre, qreal top, qreal bottom, qreal half_width) const;
 
     QPainter& painter;
     bool fills_possible = false;
     QPoint device_offset;
     // What the engine cuts lines to, in device pixels.
     QRect device_clip;
+    mutable std::vector<Span> spans;
 };
