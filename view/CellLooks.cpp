@@ -49,6 +49,7 @@ CellLooks::CellLooks(City const& city, MapProjection const& projection, MapProje
     // tells whether the grid's are known.
     if (lines.pixels(QPoint(0, 0), QPoint(0, 1), grid_pen))
         grid_colour = grid_pen.color();
+    grid_fill = grid_colour.rgba64();
     if (overlay != MainWindow::NEIGHBOR || cells.is_empty())
         return;
 
@@ -160,8 +161,8 @@ ScaledIcons::CellLook CellLooks::look_of(City::Coordinates cell) const
         }
     }
     if (carry_grid()) {
-        look.over[look.over_count++] = {grid_colour.rgba64(), QRect(0, 0, 1, rect.height())};
-        look.over[look.over_count++] = {grid_colour.rgba64(), QRect(0, 0, rect.width(), 1)};
+        look.over[look.over_count++] = {grid_fill, QRect(0, 0, 1, rect.height())};
+        look.over[look.over_count++] = {grid_fill, QRect(0, 0, rect.width(), 1)};
     }
     return look;
 }

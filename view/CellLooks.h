@@ -84,6 +84,7 @@ private:
     QRgba64 ground;
     QRgba64 category_colours[CATEGORY_COUNT];
     QColor grid_colour;  // invalid when the grid lines are not carried
+    QRgba64 grid_fill;
     bool is_complete = true;
     std::vector<int> column_lefts;
     std::vector<int> column_centres;

@@ -151,25 +151,17 @@ LineFills::Span LineFills::measure_span(bool vertical, int from, int to, double 
     span.pen_width = pen_width;
     QPointF const a = vertical ? QPointF(0, from) : QPointF(from, 0);
     QPointF const b = vertical ? QPointF(0, to) : QPointF(to, 0);
-    qreal width = pen_width / (qAbs(b.x() - a.x()) + qAbs(b.y() - a.y()));
-
-    QPointF pa = a;
-    QPointF pb = b;
-    QPointF const delta = pb - pa;
-    pa -= (0.5f * width) * delta;
-    pb += (0.5f * width) * delta;
-    QPointF const grow = QPointF(qAbs(b.y() - a.y()), qAbs(b.x() - a.x())) * width * 0.5;
-    span.clip = QRectF(device_clip.topLeft() - grow, device_clip.bottomRight() + QPoint(1, 1) + grow);
+    Capped const capped = capped_line(a, b, pen_width);
+    QPointF pa = capped.start;
+    QPointF pb = capped.end;
+    span.clip = capped.clip;
     span.start = vertical ? pa.y() : pa.x();
     span.end = vertical ? pb.y() : pb.x();
 
-    QPointF const old_delta = a - b;
-    qreal const old_length_squared = old_delta.x() * old_delta.x() + old_delta.y() * old_delta.y();
-    QPointF const new_delta = pa - pb;
-    qreal const new_length_squared = new_delta.x() * new_delta.x() + new_delta.y() * new_delta.y();
-    if (new_length_squared == 0)
+    std::optional<qreal> const cut_width = width_after_cut(a, b, pa, pb, capped.width);
+    if (!cut_width)
         return span;
-    width *= qSqrt(old_length_squared / new_length_squared);
+    qreal const width = *cut_width;
     if (vertical) {
         // A line so short that its ends meet is left to every step.
         if (same_sixty_fourth(pa.y(), pb.y()))
@@ -189,6 +181,32 @@ LineFills::Span LineFills::measure_span(bool vertical, int from, int to, double 
     return span;
 }
 
+// The engine's first steps: the width relative to the length; the ends
+// moved out by the caps; the clip grown by half the width across the line.
+LineFills::Capped LineFills::capped_line(QPointF a, QPointF b, double pen_width) const
+{
+    // The line is straight and its ends are whole pixels, so its length is
+    // exactly the one difference that is not zero.
+    qreal const width = pen_width / (qAbs(b.x() - a.x()) + qAbs(b.y() - a.y()));
+    QPointF const delta = b - a;
+    QPointF const grow = QPointF(qAbs(b.y() - a.y()), qAbs(b.x() - a.x())) * width * 0.5;
+    return {width, a - (0.5f * width) * delta, b + (0.5f * width) * delta,
+            QRectF(device_clip.topLeft() - grow, device_clip.bottomRight() + QPoint(1, 1) + grow)};
+}
+
+// The width relative to the line once its ends (with caps, maybe cut) are
+// start and end; nothing when they meet.
+std::optional<qreal> LineFills::width_after_cut(QPointF a, QPointF b, QPointF start, QPointF end, qreal width)
+{
+    QPointF const old_delta = a - b;
+    qreal const old_length_squared = old_delta.x() * old_delta.x() + old_delta.y() * old_delta.y();
+    QPointF const new_delta = start - end;
+    qreal const new_length_squared = new_delta.x() * new_delta.x() + new_delta.y() * new_delta.y();
+    if (new_length_squared == 0)
+        return std::nullopt;
+    return width * qSqrt(old_length_squared / new_length_squared);
+}
+
 // The raster engine's own steps for a solid wide line with square caps, in
 // device pixels: the caps lengthen the line by half the width at each end;
 // a line reaching beyond the clip grown by half the width is cut to it; the
@@ -201,20 +219,12 @@ std::optional<QRect> LineFills::stroked_pixels(QPoint from, QPoint to, double pe
 {
     QPointF const a(from);
     QPointF const b(to);
-    // The line is straight and its ends are whole pixels, so its length is
-    // exactly the one difference that is not zero.
-    qreal width = pen_width / (qAbs(b.x() - a.x()) + qAbs(b.y() - a.y()));
     if (device_clip.isEmpty())
         return QRect();
-
-    QPointF pa = a;
-    QPointF pb = b;
-    QPointF const delta = pb - pa;
-    pa -= (0.5f * width) * delta;
-    pb += (0.5f * width) * delta;
-
-    QPointF const grow = QPointF(qAbs(b.y() - a.y()), qAbs(b.x() - a.x())) * width * 0.5;
-    QRectF const clip(device_clip.topLeft() - grow, device_clip.bottomRight() + QPoint(1, 1) + grow);
+    Capped const capped = capped_line(a, b, pen_width);
+    QPointF pa = capped.start;
+    QPointF pb = capped.end;
+    QRectF const& clip = capped.clip;
     if (!rect_contains(clip, pa) || !rect_contains(clip, pb)) {
         qreal t1 = 0;
         qreal t2 = 1;
@@ -244,13 +254,10 @@ std::optional<QRect> LineFills::stroked_pixels(QPoint from, QPoint to, double pe
         pb = cut_b;
     }
 
-    QPointF const old_delta = a - b;
-    qreal const old_length_squared = old_delta.x() * old_delta.x() + old_delta.y() * old_delta.y();
-    QPointF const new_delta = pa - pb;
-    qreal const new_length_squared = new_delta.x() * new_delta.x() + new_delta.y() * new_delta.y();
-    if (new_length_squared == 0)
+    std::optional<qreal> const cut_width = width_after_cut(a, b, pa, pb, capped.width);
+    if (!cut_width)
         return QRect();
-    width *= qSqrt(old_length_squared / new_length_squared);
+    qreal width = *cut_width;
 
     if (same_sixty_fourth(pa.y(), pb.y())) {
         qreal const x = (pa.x() + pb.x()) * 0.5f;

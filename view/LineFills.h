@@ -67,7 +67,16 @@ private:
     };
     static constexpr int SPAN_SLOTS = 256;
 
+    struct Capped {
+        qreal width;  // relative to the length
+        QPointF start;
+        QPointF end;
+        QRectF clip;
+    };
+
     std::optional<QRect> wide_line_pixels(QPoint from, QPoint to, double pen_width) const;
+    Capped capped_line(QPointF a, QPointF b, double pen_width) const;
+    static std::optional<qreal> width_after_cut(QPointF a, QPointF b, QPointF start, QPointF end, qreal width);
     std::optional<QRect> stroked_pixels(QPoint from, QPoint to, double pen_width) const;
     Span const& span_of(bool vertical, int from, int to, double pen_width) const;
     Span measure_span(bool vertical, int from, int to, double pen_width) const;

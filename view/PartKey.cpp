@@ -48,11 +48,10 @@ CellLook PartKey::look() const
 {
     CellLook look;
     for (int index = 0; index < fill_count; ++index) {
-        CellFill const fill{fills[index].colour, fills[index].rect};
         if (index < under_count)
-            look.under[look.under_count++] = fill;
+            look.under[look.under_count++] = fills[index];
         else
-            look.over[look.over_count++] = fill;
+            look.over[look.over_count++] = fills[index];
     }
     return look;
 }

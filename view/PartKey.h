@@ -1,17 +1,19 @@
 #pragma once
 
-#include <QColor>
 #include <QRect>
 #include <QRgba64>
 #include <QSize>
 
 #include <cstddef>
 
-// A solid rectangle in a cell, in the cell's own coordinates; its colour
-// as QColor holds it, which a frame copies thousands of times.
+// A solid rectangle in a cell, in the cell's own coordinates. The colour is
+// the 64 bits a QColor keeps, cheaper to copy and compare than a QColor in a
+// frame that handles thousands of fills.
 struct CellFill {
     QRgba64 colour;
     QRect rect;
+
+    bool operator==(CellFill const& other) const { return colour == other.colour && rect == other.rect; }
 };
 
 // The fills a frame draws in a cell besides its image, in order: under the
@@ -55,12 +57,6 @@ public:
     };
 
 private:
-    struct Fill {
-        QRgba64 colour;
-        QRect rect;
-
-        bool operator==(Fill const& other) const { return colour == other.colour && rect == other.rect; }
-    };
     static constexpr int MAX_FILLS = CellLook::MAX_UNDER + CellLook::MAX_OVER;
 
     int image_type;
@@ -68,5 +64,5 @@ private:
     QRect area;
     int under_count = 0;
     int fill_count = 0;
-    Fill fills[MAX_FILLS];
+    CellFill fills[MAX_FILLS];
 };
