@@ -1,8 +1,10 @@
 #include "BuildingPool.h"
 
 #include "BuildingCatalogue.h"
+#include "HugePages.h"
 
 #include <algorithm>
+#include <utility>
 
 // The compiler's AddressSanitizer interface; its poisoning macros do nothing
 // in a build without the sanitizer, and compilers without the header get the
@@ -23,12 +25,13 @@ constexpr std::size_t SLOT_SIZE = building_catalogue::LARGEST_SIZE;
 constexpr std::size_t SLOT_ALIGNMENT = building_catalogue::LARGEST_ALIGNMENT;
 static_assert(SLOT_SIZE % SLOT_ALIGNMENT == 0, "every slot of a block must be aligned");
 static_assert(SLOT_ALIGNMENT <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
-              "a block from new[] must be aligned for any building");
+              "a block must be aligned for any building");
 
 // Blocks grow from a small one, enough for a small city, by doubling up to a
-// size that costs a 1000 x 1000 city a few dozen allocations.
+// size that costs a 1000 x 1000 city a few dozen allocations and fills its
+// huge pages to the end.
 constexpr std::size_t FIRST_BLOCK_SLOTS = 64;
-constexpr std::size_t LARGEST_BLOCK_SLOTS = 65536;
+constexpr std::size_t LARGEST_BLOCK_SLOTS = 2 * huge_pages::PAGE_BYTES / SLOT_SIZE;
 
 } // namespace
 
@@ -39,13 +42,19 @@ BuildingPool::~BuildingPool()
         ASAN_UNPOISON_MEMORY_REGION(block.bytes.get(), block.slot_count * SLOT_SIZE);
 }
 
+void BuildingPool::Release::operator()(unsigned char* bytes) const noexcept
+{
+    huge_pages::release(bytes);
+}
+
 void BuildingPool::add_block()
 {
     std::size_t const slot_count = blocks.empty()
                                        ? FIRST_BLOCK_SLOTS
                                        : std::min(blocks.back().slot_count * 2, LARGEST_BLOCK_SLOTS);
-    blocks.push_back(
-        {std::unique_ptr<unsigned char[]>(new unsigned char[slot_count * SLOT_SIZE]), slot_count});
+    std::unique_ptr<unsigned char[], Release> bytes(
+        static_cast<unsigned char*>(huge_pages::allocate(slot_count * SLOT_SIZE)));
+    blocks.push_back({std::move(bytes), slot_count});
     unused_in_last_block = slot_count;
     ASAN_POISON_MEMORY_REGION(blocks.back().bytes.get(), slot_count * SLOT_SIZE);
 }

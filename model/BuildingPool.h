@@ -9,7 +9,7 @@
 // loading a large city would spend most of its time in the allocator. Here
 // they stand side by side in large blocks of equal slots, each big enough for
 // any kind of building, and the slot a demolished building leaves goes to the
-// next one built. Under AddressSanitizer a slot that holds no building is
+// next one built; the large blocks lie in huge pages. Under AddressSanitizer a slot that holds no building is
 // poisoned, so a pointer kept to a demolished building is still caught.
 class BuildingPool {
 public:
@@ -26,8 +26,11 @@ public:
     void release(void* slot);
 
 private:
+    struct Release {
+        void operator()(unsigned char* bytes) const noexcept;
+    };
     struct Block {
-        std::unique_ptr<unsigned char[]> bytes;
+        std::unique_ptr<unsigned char[], Release> bytes;
         std::size_t slot_count;
     };
 

@@ -153,7 +153,8 @@ private:
 
 // Adds cell i to a list of cells in increasing order, or takes it out, as it
 // comes to belong there or stops.
-void keep_listed(std::vector<int>& list, int i, bool listed, bool to_be_listed)
+template <class List>
+void keep_listed(List& list, int i, bool listed, bool to_be_listed)
 {
     if (listed == to_be_listed)
         return;

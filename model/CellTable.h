@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Building.h"
+#include "HugePages.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,15 +53,18 @@ private:
     int stride;
     // What to add to a cell's index to reach each of its neighbours.
     int neighbor_steps[Building::MAX_NEIGHBORS];
-    std::vector<std::uint8_t> types;
-    std::vector<int> populations;
+    template <class T>
+    using CellArray = std::vector<T, huge_pages::Allocator<T>>;
+
+    CellArray<std::uint8_t> types;
+    CellArray<int> populations;
     // Each cell's numbers of health, residential and gold-mine neighbours,
     // packed into one number and kept up to date by set().
-    std::vector<std::uint16_t> neighbor_counts;
+    CellArray<std::uint16_t> neighbor_counts;
     // The index of every home and of every mine, in increasing order: they
     // lie mixed at random among the other buildings, and a pass that picked
     // them out of all cells would mispredict its branch on almost every
     // other cell.
-    std::vector<int> homes;
-    std::vector<int> mines;
+    CellArray<int> homes;
+    CellArray<int> mines;
 };

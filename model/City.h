@@ -4,6 +4,7 @@
 #include "BuildingPool.h"
 #include "CellTable.h"
 #include "CityReadReport.h"
+#include "HugePages.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -99,7 +100,7 @@ private:
     void read_stream(std::istream& in);
 
     // The cells, x outer and y inner; null is an empty cell.
-    std::vector<Building*> grid;
+    std::vector<Building*, huge_pages::Allocator<Building*>> grid;
     int grid_size = 0;
     int budget = START_BUDGET;
     int turn = START_TURN;
