@@ -6,6 +6,7 @@
 #include "LineFills.h"
 #include "ScaledIcons.h"
 #include "GameWidget.h"
+#include "UpperVectorState.h"
 
 #include <QFont>
 #include <QPainter>
@@ -275,6 +276,7 @@ void MapPainter::draw_grid_lines(QPainter& painter, MapProjection::CellRange con
 // Only the statistics write text, so their font is set just before them.
 void MapPainter::draw_statistics(QPainter& painter, City const& city)
 {
+    clear_upper_vector_state();
     QFont font;
     font.setPixelSize(STATISTICS_FONT_PIXELS);
     font.setWeight(STATISTICS_FONT_WEIGHT);

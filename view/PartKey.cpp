@@ -1,7 +1,6 @@
 #include "PartKey.h"
 
 #include <algorithm>
-#include <functional>
 
 PartKey::PartKey(int type, QSize cell_size, QRect const& tile, CellLook const* look)
     : image_type(type)
@@ -63,21 +62,32 @@ bool PartKey::operator==(PartKey const& other) const
            std::equal(fills, fills + fill_count, other.fills);
 }
 
+// Every field is packed into 64-bit words, and each word is multiplied by a
+// constant of its own and added: the products do not wait on each other as a
+// chain of mixes would, and a moving frame hashes a key for each of up to a
+// thousand cells. Fields that overflow their 16 bits only make the hash
+// weaker, never a lookup wrong.
 size_t PartKey::Hash::operator()(PartKey const& key) const
 {
-    constexpr size_t MULTIPLIER = 1000003u;
-    size_t hash = std::hash<int>()(key.image_type);
-    auto const mix = [&hash](quint64 value) { hash = hash * MULTIPLIER ^ std::hash<quint64>()(value); };
-    auto const mix_rect = [&mix](QRect const& rect) {
-        mix(quint64(quint32(rect.x())) << 32 | quint32(rect.y()));
-        mix(quint64(quint32(rect.width())) << 32 | quint32(rect.height()));
+    constexpr quint64 GOLDEN_RATIO = 0x9E3779B97F4A7C15u;
+    quint64 sum = 0;
+    quint64 multiplier = GOLDEN_RATIO;
+    auto const add = [&](quint64 word) {
+        sum += word * multiplier;
+        multiplier += 2 * GOLDEN_RATIO;  // odd, and different for every word
     };
-    mix(quint64(quint32(key.size.width())) << 32 | quint32(key.size.height()));
-    mix_rect(key.area);
-    mix(quint64(key.under_count) << 32 | quint32(key.fill_count));
+    auto const packed = [](int first, int second, int third, int fourth) {
+        return quint64(quint16(first)) | quint64(quint16(second)) << 16 | quint64(quint16(third)) << 32 |
+               quint64(quint16(fourth)) << 48;
+    };
+    auto const rect_word = [&](QRect const& rect) { return packed(rect.x(), rect.y(), rect.width(), rect.height()); };
+    add(packed(key.image_type, key.under_count << 8 | key.fill_count, key.size.width(), key.size.height()));
+    add(rect_word(key.area));
     for (int index = 0; index < key.fill_count; ++index) {
-        mix(quint64(key.fills[index].colour));
-        mix_rect(key.fills[index].rect);
+        add(quint64(key.fills[index].colour));
+        add(rect_word(key.fills[index].rect));
     }
-    return hash;
+    // The table picks buckets by the remainder of a prime, which wants the
+    // high bits mixed into the low ones.
+    return size_t(sum ^ sum >> 29 ^ sum >> 47);
 }
