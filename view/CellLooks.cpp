@@ -1,9 +1,45 @@
 #include "CellLooks.h"
 
 #include "Building.h"
+#include "BuildingCatalogue.h"
 #include "LineFills.h"
+#include "RectIntersection.h"
+
+#include <array>
 
 namespace {
+
+constexpr int NO_LINK = CellLooks::CLUSTERED_HEALTH_LINK - 1;
+constexpr int TYPE_COUNT = building_catalogue::LAST_TYPE + 1;
+
+// Which link two neighbours show, by their categories and whether one is a
+// gold mine; NO_LINK also where a cell is empty.
+constexpr int link_between_types(int first_type, int second_type)
+{
+    BuildingKind const* first = building_catalogue::find(first_type);
+    BuildingKind const* second = building_catalogue::find(second_type);
+    if (first == nullptr || second == nullptr)
+        return NO_LINK;
+    if (first->category == Building::RESIDENTIAL)
+        return second_type == Building::GOLD_MINE ? CellLooks::GOLD_MINE_LINK : CellLooks::HELPFUL_LINK;
+    if (second->category == Building::RESIDENTIAL)
+        return first_type == Building::GOLD_MINE ? CellLooks::GOLD_MINE_LINK : CellLooks::HELPFUL_LINK;
+    if (first->category == Building::HEALTH && second->category == Building::HEALTH)
+        return CellLooks::CLUSTERED_HEALTH_LINK;
+    return NO_LINK;
+}
+
+// Looked up for a thousand pairs a frame.
+using LinkTable = std::array<std::array<int, TYPE_COUNT>, TYPE_COUNT>;
+constexpr LinkTable make_link_table()
+{
+    LinkTable table{};
+    for (int first = 0; first < TYPE_COUNT; ++first)
+        for (int second = 0; second < TYPE_COUNT; ++second)
+            table[size_t(first)][size_t(second)] = link_between_types(first, second);
+    return table;
+}
+constexpr LinkTable LINKS = make_link_table();
 
 // Translucent, so the building's image still shows on its coloured square.
 // The alpha is the single-precision 0.8 (204 of 255).
@@ -13,25 +49,15 @@ QColor const CATEGORY_COLORS[CellLooks::CATEGORY_COUNT] = {
     QColor::fromRgbF(0, 0, 1, 0.8f),  // RESIDENTIAL
 };
 
-// QRect's own intersection, here where the compiler can inline it: a frame
-// cuts thousands of link pieces.
-QRect intersection(QRect const& first, QRect const& second)
-{
-    QPoint const top_left(std::max(first.left(), second.left()), std::max(first.top(), second.top()));
-    QPoint const bottom_right(std::min(first.right(), second.right()), std::min(first.bottom(), second.bottom()));
-    bool const overlap = top_left.x() <= bottom_right.x() && top_left.y() <= bottom_right.y() &&
-                         !first.isEmpty() && !second.isEmpty();
-    return overlap ? QRect(top_left, bottom_right) : QRect();
-}
-
 }  // namespace
 
 CellLooks::CellLooks(City const& city, MapProjection const& projection, MapProjection::CellRange const& cells,
-                     MainWindow::OverlayButton overlay, QColor const& ground, LineFills const& lines,
+                     std::vector<int> const& buildings, MainWindow::OverlayButton overlay, QColor const& ground, LineFills const& lines,
                      LinkPens const& link_pens, QPen const& grid_pen)
     : city(city)
     , projection(projection)
     , cells(cells)
+    , buildings(buildings)
     , overlay(overlay)
     , ground(ground.rgba64())
 {
@@ -75,13 +101,14 @@ CellLooks::CellLooks(City const& city, MapProjection const& projection, MapProje
 
 std::optional<int> CellLooks::link_kind(Building const& first, Building const& second)
 {
-    if (first.get_category() == Building::RESIDENTIAL)
-        return second.get_type() == Building::GOLD_MINE ? GOLD_MINE_LINK : HELPFUL_LINK;
-    if (second.get_category() == Building::RESIDENTIAL)
-        return first.get_type() == Building::GOLD_MINE ? GOLD_MINE_LINK : HELPFUL_LINK;
-    if (first.get_category() == Building::HEALTH && second.get_category() == Building::HEALTH)
-        return CLUSTERED_HEALTH_LINK;
-    return std::nullopt;
+    return link_kind(first.get_type(), second.get_type());
+}
+
+std::optional<int> CellLooks::link_kind(int first_type, int second_type)
+{
+    bool const known = first_type >= 0 && first_type < TYPE_COUNT && second_type >= 0 && second_type < TYPE_COUNT;
+    int const kind = known ? LINKS[size_t(first_type)][size_t(second_type)] : NO_LINK;
+    return kind == NO_LINK ? std::nullopt : std::optional<int>(kind);
 }
 
 QColor CellLooks::category_colour(int category) { return CATEGORY_COLORS[category]; }
@@ -89,11 +116,7 @@ QColor CellLooks::category_colour(int category) { return CATEGORY_COLORS[categor
 CellLooks::Link CellLooks::link_between(City::Coordinates from, City::Coordinates to, LineFills const& lines,
                                         LinkFills const& link_fills)
 {
-    Building const* first = city.get_at(from);
-    Building const* second = city.get_at(to);
-    if (first == nullptr || second == nullptr)
-        return {};
-    std::optional<int> const kind = link_kind(*first, *second);
+    std::optional<int> const kind = link_kind(type_at(from), type_at(to));
     if (!kind)
         return {};
     std::optional<qreal> const width = link_fills.widths[*kind + 1];
@@ -124,6 +147,12 @@ QPoint CellLooks::cell_center(City::Coordinates cell) const
     return QPoint(column_centres[size_t(cell.x - cells.x.first + 1)], row_centres[size_t(cell.y - cells.y.first + 1)]);
 }
 
+int CellLooks::type_at(City::Coordinates cell) const
+{
+    int const rows = cells.y.last - cells.y.first + 3;
+    return buildings[size_t(cell.x - cells.x.first + 1) * size_t(rows) + size_t(cell.y - cells.y.first + 1)];
+}
+
 CellLooks::Link const& CellLooks::down_link(City::Coordinates from) const
 {
     return down_links[size_t(from.x - cells.x.first) * size_t(link_rows) + size_t(from.y - cells.y.first + 1)];
@@ -145,7 +174,7 @@ ScaledIcons::CellLook CellLooks::look_of(City::Coordinates cell) const
     ScaledIcons::CellLook look;
     look.under[look.under_count++] = {ground, whole};
     if (overlay == MainWindow::TYPE)
-        look.under[look.under_count++] = {category_colours[city.get_at(cell)->get_category()], whole};
+        look.under[look.under_count++] = {category_colours[building_catalogue::of(Building::Type(type_at(cell))).category], whole};
     if (overlay == MainWindow::NEIGHBOR) {
         int const last = city.get_grid_size() - 1;
         Link const* const links[] = {

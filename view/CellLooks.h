@@ -37,9 +37,12 @@ public:
         QPen pens[LINK_KINDS];
     };
 
-    // cells: the visible block; lines: fills for the painter of the frame.
+    // cells: the visible block; buildings: the type of building in each cell
+    // of the block grown by a cell on every side, column by column, 0 where
+    // there is none (FrameRecord::buildings_around); lines: fills for the
+    // painter of the frame.
     CellLooks(City const& city, MapProjection const& projection, MapProjection::CellRange const& cells,
-              MainWindow::OverlayButton overlay, QColor const& ground, LineFills const& lines,
+              std::vector<int> const& buildings, MainWindow::OverlayButton overlay, QColor const& ground, LineFills const& lines,
               LinkPens const& link_pens, QPen const& grid_pen);
 
     // Whether the looks hold everything the frame draws in the built cells.
@@ -57,6 +60,8 @@ public:
 
     // The link a pair of neighbours shows, if any.
     static std::optional<int> link_kind(Building const& first, Building const& second);
+    // The same for two cells' types of building, 0 for an empty cell.
+    static std::optional<int> link_kind(int first_type, int second_type);
     static QColor category_colour(int category);
 
 private:
@@ -74,12 +79,14 @@ private:
     };
     Link link_between(City::Coordinates from, City::Coordinates to, LineFills const& lines,
                       LinkFills const& link_fills);
+    int type_at(City::Coordinates cell) const;
     Link const& down_link(City::Coordinates from) const;
     Link const& right_link(City::Coordinates from) const;
 
     City const& city;
     MapProjection const& projection;
     MapProjection::CellRange cells;
+    std::vector<int> const& buildings;
     MainWindow::OverlayButton overlay;
     QRgba64 ground;
     QRgba64 category_colours[CATEGORY_COUNT];

@@ -5,6 +5,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace {
@@ -130,9 +131,11 @@ LineFills::Span const& LineFills::span_of(bool vertical, int from, int to, doubl
 {
     if (spans.empty())
         spans.resize(SPAN_SLOTS);
-    constexpr unsigned MULTIPLIER = 0x9e3779b1u;
-    unsigned const hash = (unsigned(from) * MULTIPLIER ^ unsigned(to)) * MULTIPLIER + unsigned(vertical);
-    Span& slot = spans[(hash >> 8) % SPAN_SLOTS];
+    constexpr std::uint32_t MULTIPLIER = 0x9e3779b1u;
+    std::uint32_t const hash =
+        ((std::uint32_t(from) * MULTIPLIER ^ std::uint32_t(to)) * MULTIPLIER ^ std::uint32_t(vertical)) * MULTIPLIER;
+    // The top bits are the best mixed.
+    Span& slot = spans[hash >> (32 - SPAN_SLOT_BITS)];
     if (slot.vertical != vertical || slot.from != from || slot.to != to || slot.pen_width != pen_width)
         slot = measure_span(vertical, from, to, pen_width);
     return slot;

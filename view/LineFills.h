@@ -65,7 +65,8 @@ private:
         qreal second = 0;
         qreal third = 0;
     };
-    static constexpr int SPAN_SLOTS = 256;
+    static constexpr int SPAN_SLOT_BITS = 9;
+    static constexpr int SPAN_SLOTS = 1 << SPAN_SLOT_BITS;
 
     struct Capped {
         qreal width;  // relative to the length

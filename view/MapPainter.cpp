@@ -13,7 +13,6 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 namespace {
@@ -47,6 +46,16 @@ bool is_building_tool(MainWindow::SideMenuButton tool)
 }
 
 }  // namespace
+
+// Column by column, as the plain drawing walks the grid.
+template <class Draw>
+void MapPainter::for_each_building(MapProjection::CellRange const& cells, Draw const& draw) const
+{
+    for (int x = cells.x.first; x <= cells.x.last; ++x)
+        for (int y = cells.y.first; y <= cells.y.last; ++y)
+            if (Building const* building = city.get_at({x, y}))
+                draw({x, y}, *building);
+}
 
 MapPainter::MapPainter(City const& city, building_pictures::Images const& icons, ScaledIcons& scaled_icons, FrameRecord& record,
                        MapProjection const& projection, MainWindow::OverlayButton overlay,
@@ -84,8 +93,8 @@ void MapPainter::paint(QPainter& painter, Walk walk) const
     record.start(inputs);
 
     LineFills lines(painter);
-    CellLooks const looks(city, projection, cells, overlay, BACKGROUND_COLOR, lines, inputs.link_pens,
-                          painter.pen());
+    CellLooks const looks(city, projection, cells, inputs.buildings, overlay, BACKGROUND_COLOR, lines,
+                          inputs.link_pens, painter.pen());
     std::vector<bool> whole_cells;
     if (walk == VISIBLE_CELLS && scaled_icons.copying() && looks.complete()) {
         whole_cells = draw_whole_cells(painter, cells, looks);
@@ -139,16 +148,6 @@ void MapPainter::paint_plainly(QPainter& painter) const
     draw_tool_preview(painter, WHOLE_GRID);
     GridLines(projection, city.get_grid_size()).draw_plainly(painter);
     draw_statistics(painter, city);
-}
-
-// Column by column, as the plain drawing walks the grid.
-void MapPainter::for_each_building(MapProjection::CellRange const& cells,
-                                   std::function<void(City::Coordinates, Building const&)> const& draw) const
-{
-    for (int x = cells.x.first; x <= cells.x.last; ++x)
-        for (int y = cells.y.first; y <= cells.y.last; ++y)
-            if (Building const* building = city.get_at({x, y}))
-                draw({x, y}, *building);
 }
 
 QRect MapPainter::widget_rect() const { return QRect(QPoint(0, 0), projection.widget_size()); }

@@ -6,7 +6,6 @@
 #include "MapProjection.h"
 #include "MainWindow.h"
 
-#include <functional>
 #include <vector>
 
 class Building;
@@ -67,8 +66,9 @@ private:
     bool shows_preview() const;
     void draw_grid_lines(QPainter& painter, MapProjection::CellRange const& cells, LineFills const& lines,
                          CellLooks const& looks, std::vector<bool> const& whole_cells) const;
-    void for_each_building(MapProjection::CellRange const& cells,
-                           std::function<void(City::Coordinates, Building const&)> const& draw) const;
+    // draw(City::Coordinates, Building const&) for each building of the block.
+    template <class Draw>
+    void for_each_building(MapProjection::CellRange const& cells, Draw const& draw) const;
     QPixmap const& icon_of(int type) const;
     QRect widget_rect() const;
 

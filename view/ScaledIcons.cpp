@@ -1,5 +1,7 @@
 #include "ScaledIcons.h"
 
+#include "RectIntersection.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -66,7 +68,7 @@ void ScaledIcons::start_frame(QPainter const& painter, QRect const& frame_bounds
 bool ScaledIcons::draw(QPainter& painter, int type, QRect const& target, CellLook const* look,
                        std::vector<Copy>* copies)
 {
-    QRect const visible = target & bounds;
+    QRect const visible = intersection(target, bounds);
     if (visible.isEmpty())
         return true;
     if (!can_copy(type, target.size(), look)) {
@@ -76,7 +78,7 @@ bool ScaledIcons::draw(QPainter& painter, int type, QRect const& target, CellLoo
     QRect const whole(QPoint(0, 0), target.size());
     QRect const shown = visible.translated(-target.topLeft());
     auto const copy_tile = [&](QRect const& tile) {
-        QRect const shown_of_tile = shown & tile;
+        QRect const shown_of_tile = intersection(shown, tile);
         Copy const copy{target.topLeft() + shown_of_tile.topLeft(), &part_showing(type, whole.size(), tile, shown_of_tile, look),
                         shown_of_tile.translated(-tile.topLeft())};
         draw_again(painter, copy);
