@@ -87,12 +87,15 @@ CellLooks::CellLooks(City const& city, MapProjection const& projection, MapProje
     int const grid_size = city.get_grid_size();
     link_rows = cells.y.last - cells.y.first + 2;
     down_links.resize(size_t(cells.x.last - cells.x.first + 1) * size_t(link_rows));
-    for (int x = cells.x.first; x <= cells.x.last; ++x)
-        for (int y = std::max(cells.y.first - 1, 0); y <= cells.y.last && y + 1 < grid_size; ++y)
+    // Row by row, so that the links between the same two rows, which share
+    // their span (LineFills), come one after another.
+    for (int y = std::max(cells.y.first - 1, 0); y <= cells.y.last && y + 1 < grid_size; ++y)
+        for (int x = cells.x.first; x <= cells.x.last; ++x)
             down_links[size_t(x - cells.x.first) * size_t(link_rows) + size_t(y - cells.y.first + 1)] =
                 link_between({x, y}, {x, y + 1}, lines, link_fills);
     int const rows = cells.y.last - cells.y.first + 1;
     right_links.resize(size_t(cells.x.last - cells.x.first + 2) * size_t(rows));
+    // Column by column, for the same reason.
     for (int x = std::max(cells.x.first - 1, 0); x <= cells.x.last && x + 1 < grid_size; ++x)
         for (int y = cells.y.first; y <= cells.y.last; ++y)
             right_links[size_t(x - cells.x.first + 1) * size_t(rows) + size_t(y - cells.y.first)] =

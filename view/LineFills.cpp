@@ -129,6 +129,11 @@ std::optional<QRect> LineFills::wide_line_pixels(QPoint from, QPoint to, double 
 
 LineFills::Span const& LineFills::span_of(bool vertical, int from, int to, double pen_width) const
 {
+    // Lines between the same two rows or columns tend to come one after
+    // another.
+    if (last_span != nullptr && last_span->vertical == vertical && last_span->from == from &&
+        last_span->to == to && last_span->pen_width == pen_width)
+        return *last_span;
     if (spans.empty())
         spans.resize(SPAN_SLOTS);
     constexpr std::uint32_t MULTIPLIER = 0x9e3779b1u;
@@ -138,6 +143,7 @@ LineFills::Span const& LineFills::span_of(bool vertical, int from, int to, doubl
     Span& slot = spans[hash >> (32 - SPAN_SLOT_BITS)];
     if (slot.vertical != vertical || slot.from != from || slot.to != to || slot.pen_width != pen_width)
         slot = measure_span(vertical, from, to, pen_width);
+    last_span = &slot;
     return slot;
 }
 

@@ -32,6 +32,9 @@ public:
     // Reads the painter's device and clip; they must stay as they are while
     // this draws with it.
     explicit LineFills(QPainter& painter);
+    // It points into its own memo of spans.
+    LineFills(LineFills const&) = delete;
+    LineFills& operator=(LineFills const&) = delete;
 
     // Draws the line with the painter's current pen.
     void draw(QPoint from, QPoint to) const;
@@ -89,4 +92,5 @@ private:
     // What the engine cuts lines to, in device pixels.
     QRect device_clip;
     mutable std::vector<Span> spans;
+    mutable Span const* last_span = nullptr;
 };
