@@ -10,22 +10,28 @@
 
 namespace {
 
-// The engine's test whether two coordinates fall in the same 1/64 pixel.
-bool same_sixty_fourth(qreal first, qreal second)
+// A QRectF's edges as QRectF::contains works them out from its width and
+// height.
+struct Edges {
+    qreal left;
+    qreal right;
+    qreal top;
+    qreal bottom;
+};
+
+Edges edges_of(QRectF const& rect)
 {
-    return int(first * 64) == int(second * 64);
+    return {rect.width() < 0 ? rect.x() + rect.width() : rect.x(), rect.width() < 0 ? rect.x() : rect.x() + rect.width(),
+            rect.height() < 0 ? rect.y() + rect.height() : rect.y(),
+            rect.height() < 0 ? rect.y() : rect.y() + rect.height()};
 }
 
-// QRectF::contains, edges included, with the right and bottom edges worked
-// out from the width and height as it does; here where it can be inlined.
+// QRectF::contains, edges included; here where it can be inlined.
 bool rect_contains(QRectF const& rect, QPointF const& point)
 {
-    qreal const left = rect.width() < 0 ? rect.x() + rect.width() : rect.x();
-    qreal const right = rect.width() < 0 ? rect.x() : rect.x() + rect.width();
-    qreal const top = rect.height() < 0 ? rect.y() + rect.height() : rect.y();
-    qreal const bottom = rect.height() < 0 ? rect.y() : rect.y() + rect.height();
-    return left != right && top != bottom && point.x() >= left && point.x() <= right && point.y() >= top &&
-           point.y() <= bottom;
+    Edges const edges = edges_of(rect);
+    return edges.left != edges.right && edges.top != edges.bottom && point.x() >= edges.left &&
+           point.x() <= edges.right && point.y() >= edges.top && point.y() <= edges.bottom;
 }
 
 bool is_whole_pixel_shift(QTransform const& transform)
@@ -84,7 +90,7 @@ std::optional<QRect> LineFills::pixels(QPoint from, QPoint to, QPen const& pen) 
     return width ? pixels(from, to, *width) : std::nullopt;
 }
 
-std::optional<QRect> LineFills::pixels(QPoint from, QPoint to, qreal fill_width) const
+std::optional<QRect> LineFills::worked_out_pixels(QPoint from, QPoint to, qreal fill_width) const
 {
     bool const straight = (from.x() == to.x()) != (from.y() == to.y());
     if (!straight)
@@ -113,18 +119,8 @@ std::optional<QRect> LineFills::wide_line_pixels(QPoint from, QPoint to, double 
     bool const vertical = from.x() == to.x();
     Span const& span = vertical ? span_of(true, from.y(), to.y(), pen_width)
                                 : span_of(false, from.x(), to.x(), pen_width);
-    qreal const across = vertical ? from.x() : from.y();
-    QPointF const start = vertical ? QPointF(across, span.start) : QPointF(span.start, across);
-    QPointF const end = vertical ? QPointF(across, span.end) : QPointF(span.end, across);
-    if (!span.known || !rect_contains(span.clip, start) || !rect_contains(span.clip, end))
-        return stroked_pixels(from, to, pen_width);
-    if (vertical)
-        return covered_columns_and_rows(across, span.first, span.second, span.third);
-    QPointF pa(span.first, across - span.second);
-    QPointF pb(span.first, across + span.second);
-    if (pa.y() > pb.y())
-        std::swap(pa, pb);
-    return covered_columns_and_rows(pa.x(), pa.y(), pb.y(), 0.5f * span.third * (pb.y() - pa.y()));
+    std::optional<QRect> const covered = pixels_in_span(span, vertical ? from.x() : from.y());
+    return covered ? covered : stroked_pixels(from, to, pen_width);
 }
 
 LineFills::Span const& LineFills::span_of(bool vertical, int from, int to, double pen_width) const
@@ -187,6 +183,15 @@ LineFills::Span LineFills::measure_span(bool vertical, int from, int to, double 
         span.third = 1 / width;
     }
     span.known = true;
+    // Whether the grown clip holds both ends (rect_contains), split into
+    // what the span decides and where the line must lie across its axis.
+    Edges const edges = edges_of(span.clip);
+    qreal const along_low = vertical ? edges.top : edges.left;
+    qreal const along_high = vertical ? edges.bottom : edges.right;
+    span.along_inside = edges.left != edges.right && edges.top != edges.bottom && span.start >= along_low &&
+                        span.start <= along_high && span.end >= along_low && span.end <= along_high;
+    span.across_low = vertical ? edges.left : edges.top;
+    span.across_high = vertical ? edges.right : edges.bottom;
     return span;
 }
 
@@ -285,19 +290,3 @@ std::optional<QRect> LineFills::stroked_pixels(QPoint from, QPoint to, double pe
     return covered_columns_and_rows(pa.x(), pa.y(), pb.y(), 0.5f * width * (pb.y() - pa.y()));
 }
 
-// The last step: the pixels whose centres lie within the upright rectangle,
-// cut to the clip.
-QRect LineFills::covered_columns_and_rows(qreal centre, qreal top, qreal bottom, qreal half_width) const
-{
-    qreal const left = qBound(qreal(device_clip.left()), centre - half_width, qreal(device_clip.right() + 1));
-    qreal const right = qBound(qreal(device_clip.left()), centre + half_width, qreal(device_clip.right() + 1));
-    qreal const top_edge = qBound(qreal(device_clip.top()), top, qreal(device_clip.bottom() + 1));
-    qreal const bottom_edge = qBound(qreal(device_clip.top()), bottom, qreal(device_clip.bottom() + 1));
-    if (same_sixty_fourth(left, right) || same_sixty_fourth(top_edge, bottom_edge))
-        return QRect();
-    int const first_column = int(left + 0.5f);
-    int const end_column = int(right + 0.5f);
-    int const first_row = int(top_edge + 0.5f);
-    int const end_row = int(bottom_edge + 0.5f);
-    return QRect(first_column, first_row, end_column - first_column, end_row - first_row);
-}

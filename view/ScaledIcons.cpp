@@ -129,9 +129,14 @@ ScaledIcons::Part& ScaledIcons::part_showing(int type, QSize cell_size, QRect co
                                              CellLook const* look)
 {
     PartKey const key(type, cell_size, tile, look);
+    std::size_t const hash = PartKey::Hash()(key);
+    if (Part* const recent = recent_parts.find(key, hash))
+        return *recent;
     auto const found = parts.find(key);
-    if (found != parts.end())
+    if (found != parts.end()) {
+        recent_parts.remember(found->first, hash, found->second);
         return found->second;
+    }
     if (shown == tile || look == nullptr)
         return make_part(key);
     auto const similar = cut_parts.find(key.shape());
@@ -169,6 +174,8 @@ void ScaledIcons::finish_frame()
         similar = kept.empty() ? cut_parts.erase(similar) : std::next(similar);
     }
     bool evicted = false;
+    // Before any part is let go of; a frame finds its few dozen looks again.
+    recent_parts.forget_all();
     for (auto part = parts.begin(); part != parts.end();) {
         if (part->second.used) {
             part->second.used = false;

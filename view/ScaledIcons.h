@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PartKey.h"
+#include "RecentParts.h"
 
 #include <QColor>
 #include <QImage>
@@ -111,6 +112,7 @@ private:
     QPixmap probe;
     std::vector<Stretch> stretches;
     std::unordered_map<PartKey, Part, PartKey::Hash> parts;
+    RecentParts<Part> recent_parts;
     // The parts made for tiles cut by the widget's edge, by the shape of
     // their keys; searched for one that serves a cut tile of a later frame.
     std::unordered_map<PartKey, std::vector<std::pair<PartKey const*, Part*>>, PartKey::Hash> cut_parts;
