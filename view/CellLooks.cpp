@@ -41,6 +41,12 @@ constexpr LinkTable make_link_table()
 }
 constexpr LinkTable LINKS = make_link_table();
 
+int link_of_types(int first_type, int second_type)
+{
+    bool const known = first_type >= 0 && first_type < TYPE_COUNT && second_type >= 0 && second_type < TYPE_COUNT;
+    return known ? LINKS[size_t(first_type)][size_t(second_type)] : NO_LINK;
+}
+
 // Translucent, so the building's image still shows on its coloured square.
 // The alpha is the single-precision 0.8 (204 of 255).
 QColor const CATEGORY_COLORS[CellLooks::CATEGORY_COUNT] = {
@@ -109,8 +115,7 @@ std::optional<int> CellLooks::link_kind(Building const& first, Building const& s
 
 std::optional<int> CellLooks::link_kind(int first_type, int second_type)
 {
-    bool const known = first_type >= 0 && first_type < TYPE_COUNT && second_type >= 0 && second_type < TYPE_COUNT;
-    int const kind = known ? LINKS[size_t(first_type)][size_t(second_type)] : NO_LINK;
+    int const kind = link_of_types(first_type, second_type);
     return kind == NO_LINK ? std::nullopt : std::optional<int>(kind);
 }
 
@@ -119,10 +124,10 @@ QColor CellLooks::category_colour(int category) { return CATEGORY_COLORS[categor
 CellLooks::Link CellLooks::link_between(City::Coordinates from, City::Coordinates to, LineFills const& lines,
                                         LinkFills const& link_fills)
 {
-    std::optional<int> const kind = link_kind(type_at(from), type_at(to));
-    if (!kind)
+    int const kind = link_of_types(type_at(from), type_at(to));
+    if (kind == NO_LINK)
         return {};
-    std::optional<qreal> const width = link_fills.widths[*kind + 1];
+    std::optional<qreal> const width = link_fills.widths[kind + 1];
     std::optional<QRect> const pixels =
         width ? lines.pixels(cell_center(from), cell_center(to), *width) : std::optional<QRect>();
     // The second cell lies right of or below the first.
@@ -135,33 +140,21 @@ CellLooks::Link CellLooks::link_between(City::Coordinates from, City::Coordinate
         is_complete = false;
         return {};
     }
-    return {true, link_fills.colours[*kind + 1], *pixels};
+    return {true, link_fills.colours[kind + 1], *pixels};
 }
 
-QRect CellLooks::cell_rect(City::Coordinates cell) const
-{
-    int const left = column_left(cell.x);
-    int const top = row_top(cell.y);
-    return QRect(left, top, column_left(cell.x + 1) - left, row_top(cell.y + 1) - top);
-}
-
-QPoint CellLooks::cell_center(City::Coordinates cell) const
-{
-    return QPoint(column_centres[size_t(cell.x - cells.x.first + 1)], row_centres[size_t(cell.y - cells.y.first + 1)]);
-}
-
-int CellLooks::type_at(City::Coordinates cell) const
+inline int CellLooks::type_at(City::Coordinates cell) const
 {
     int const rows = cells.y.last - cells.y.first + 3;
     return buildings[size_t(cell.x - cells.x.first + 1) * size_t(rows) + size_t(cell.y - cells.y.first + 1)];
 }
 
-CellLooks::Link const& CellLooks::down_link(City::Coordinates from) const
+inline CellLooks::Link const& CellLooks::down_link(City::Coordinates from) const
 {
     return down_links[size_t(from.x - cells.x.first) * size_t(link_rows) + size_t(from.y - cells.y.first + 1)];
 }
 
-CellLooks::Link const& CellLooks::right_link(City::Coordinates from) const
+inline CellLooks::Link const& CellLooks::right_link(City::Coordinates from) const
 {
     int const rows = cells.y.last - cells.y.first + 1;
     return right_links[size_t(from.x - cells.x.first + 1) * size_t(rows) + size_t(from.y - cells.y.first)];

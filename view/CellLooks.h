@@ -55,8 +55,17 @@ public:
     // a cell on every side (and the borders beyond it), worked out once.
     int column_left(int column) const { return column_lefts[size_t(column - cells.x.first + 1)]; }
     int row_top(int row) const { return row_tops[size_t(row - cells.y.first + 1)]; }
-    QRect cell_rect(City::Coordinates cell) const;
-    QPoint cell_center(City::Coordinates cell) const;
+    QRect cell_rect(City::Coordinates cell) const
+    {
+        int const left = column_left(cell.x);
+        int const top = row_top(cell.y);
+        return QRect(left, top, column_left(cell.x + 1) - left, row_top(cell.y + 1) - top);
+    }
+    QPoint cell_center(City::Coordinates cell) const
+    {
+        return QPoint(column_centres[size_t(cell.x - cells.x.first + 1)],
+                      row_centres[size_t(cell.y - cells.y.first + 1)]);
+    }
 
     // The link a pair of neighbours shows, if any.
     static std::optional<int> link_kind(Building const& first, Building const& second);

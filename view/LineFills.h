@@ -135,6 +135,7 @@ std::optional<QRect> LineFills::pixels_in_span(Span const& span, int across) con
         return std::nullopt;
     if (span.vertical)
         return covered_columns_and_rows(across, span.first, span.second, span.third);
+    // Turned into the equivalent vertical line.
     qreal top = across - span.second;
     qreal bottom = across + span.second;
     if (top > bottom)
