@@ -3,6 +3,7 @@
 #include "CellLooks.h"
 #include "FrameRecord.h"
 #include "LineFills.h"
+#include "RectIntersection.h"
 
 #include <QPainter>
 
@@ -25,8 +26,8 @@ void draw_outside_cells(QPainter& painter, LineFills const& lines, FrameRecord& 
     }
     bool const vertical = from.x() == to.x();
     auto const fill = [&](int first, int end) {
-        QRect const piece = vertical ? *pixels & QRect(pixels->left(), first, pixels->width(), end - first)
-                                     : *pixels & QRect(first, pixels->top(), end - first, pixels->height());
+        QRect const piece = vertical ? intersection(*pixels, QRect(pixels->left(), first, pixels->width(), end - first))
+                                     : intersection(*pixels, QRect(first, pixels->top(), end - first, pixels->height()));
         if (piece.isEmpty())
             return;
         painter.fillRect(piece, painter.pen().color());

@@ -219,9 +219,10 @@ bool ScaledIcons::copies_land_exactly(QPainter const& painter)
 // which makes the copy opaque.
 bool ScaledIcons::can_copy(int type, QSize size, CellLook const* look) const
 {
+    QRect const whole(QPoint(), size);
     bool const opaque = look == nullptr ||
-                        (look->under_count > 0 && look->under[0].colour.isOpaque() &&
-                         look->under[0].rect.contains(QRect(QPoint(), size)));
+                        (look->under_count > 0 && look->under[0].colour.isOpaque() && !whole.isEmpty() &&
+                         intersection(look->under[0].rect, whole) == whole);
     return copies_possible && opaque && !sources[type - 1].isNull() && size.width() <= MAX_STRETCHED_SIDE_PIXELS &&
            size.height() <= MAX_STRETCHED_SIDE_PIXELS;
 }
