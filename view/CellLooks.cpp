@@ -12,19 +12,26 @@ namespace {
 constexpr int NO_LINK = CellLooks::CLUSTERED_HEALTH_LINK - 1;
 constexpr int TYPE_COUNT = building_catalogue::LAST_TYPE + 1;
 
+// A type's category, or -1 for an empty cell.
+constexpr int category_of(int type)
+{
+    bool const built = type >= building_catalogue::FIRST_TYPE && type <= building_catalogue::LAST_TYPE;
+    return built ? building_catalogue::KINDS[size_t(type - building_catalogue::FIRST_TYPE)].category : -1;
+}
+
 // Which link two neighbours show, by their categories and whether one is a
 // gold mine; NO_LINK also where a cell is empty.
 constexpr int link_between_types(int first_type, int second_type)
 {
-    BuildingKind const* first = building_catalogue::find(first_type);
-    BuildingKind const* second = building_catalogue::find(second_type);
-    if (first == nullptr || second == nullptr)
+    int const first = category_of(first_type);
+    int const second = category_of(second_type);
+    if (first < 0 || second < 0)
         return NO_LINK;
-    if (first->category == Building::RESIDENTIAL)
+    if (first == Building::RESIDENTIAL)
         return second_type == Building::GOLD_MINE ? CellLooks::GOLD_MINE_LINK : CellLooks::HELPFUL_LINK;
-    if (second->category == Building::RESIDENTIAL)
+    if (second == Building::RESIDENTIAL)
         return first_type == Building::GOLD_MINE ? CellLooks::GOLD_MINE_LINK : CellLooks::HELPFUL_LINK;
-    if (first->category == Building::HEALTH && second->category == Building::HEALTH)
+    if (first == Building::HEALTH && second == Building::HEALTH)
         return CellLooks::CLUSTERED_HEALTH_LINK;
     return NO_LINK;
 }
