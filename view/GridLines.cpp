@@ -67,8 +67,14 @@ void GridLines::draw_plainly(QPainter& painter) const
 
 void GridLines::draw_visible(QPainter& painter, int margin, LineFills const& lines, FrameRecord& record,
                              MapProjection::CellRange const& cells, CellLooks const& looks,
-                             std::function<bool(int column, int row)> const& copied) const
+                             std::vector<bool> const& copied) const
 {
+    int const rows = cells.y.last - cells.y.first + 1;
+    auto const is_copied = [&](int column, int row) {
+        return !copied.empty() && column >= cells.x.first && column <= cells.x.last && row >= cells.y.first &&
+               row <= cells.y.last &&
+               copied[size_t(column - cells.x.first) * size_t(rows) + size_t(row - cells.y.first)];
+    };
     QSize const size = projection.widget_size();
     MapProjection::CellRange borders = projection.borders_within(margin);
     int const top = std::max(projection.to_widget_y(projection.grid_first_border()), -margin);
@@ -83,12 +89,12 @@ void GridLines::draw_visible(QPainter& painter, int margin, LineFills const& lin
     for (int column = borders.x.first; column <= borders.x.last; ++column) {
         int const x = projection.to_widget_x(projection.border_of(column));
         draw_outside_cells(painter, lines, record, QPoint(x, top), QPoint(x, bottom), cells.y,
-                           [&](int row) { return copied(column, row); }, [&](int row) { return looks.row_top(row); });
+                           [&](int row) { return is_copied(column, row); }, [&](int row) { return looks.row_top(row); });
     }
     for (int row = borders.y.first; row <= borders.y.last; ++row) {
         int const y = projection.to_widget_y(projection.border_of(row));
         draw_outside_cells(painter, lines, record, QPoint(left, y), QPoint(right, y), cells.x,
-                           [&](int column) { return copied(column, row); },
+                           [&](int column) { return is_copied(column, row); },
                            [&](int column) { return looks.column_left(column); });
     }
 }

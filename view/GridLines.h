@@ -2,7 +2,7 @@
 
 #include "MapProjection.h"
 
-#include <functional>
+#include <vector>
 
 class CellLooks;
 class FrameRecord;
@@ -22,12 +22,13 @@ public:
     // Only the lines within the widget grown by margin pixels, cut to it, so
     // a line far longer than the widget costs no more than one that fits;
     // filled where lines.pixels knows their pixels, each fill recorded. Of a
-    // line's pixels, those on the first column or row of a cell for which
-    // copied(column, row) holds are left out: that cell was copied with them.
-    // cells: the visible block, whose borders looks knows.
+    // line's pixels, those on the first column or row of a copied cell are
+    // left out: that cell was copied with them. cells: the visible block,
+    // whose borders looks knows; copied: a flag for each of its cells, column
+    // by column, or nothing when no cell was copied.
     void draw_visible(QPainter& painter, int margin, LineFills const& lines, FrameRecord& record,
                       MapProjection::CellRange const& cells, CellLooks const& looks,
-                      std::function<bool(int column, int row)> const& copied) const;
+                      std::vector<bool> const& copied) const;
 
 private:
     MapProjection const& projection;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -109,7 +110,7 @@ void MapPainter::paint(QPainter& painter, Walk walk) const
         });
     }
     draw_tool_preview(painter, walk);
-    draw_grid_lines(painter, cells, lines, looks, looks.carry_grid() ? whole_cells : std::vector<bool>());
+    draw_grid_lines(painter, cells, lines, looks, looks.carry_grid() ? std::move(whole_cells) : std::vector<bool>());
     finish_visible_frame(painter);
 }
 
@@ -258,18 +259,18 @@ bool MapPainter::shows_preview() const
 // Where whole cells were copied with their grid lines, only the rest of each
 // line is drawn; the cell under the preview has its lines drawn again over it.
 void MapPainter::draw_grid_lines(QPainter& painter, MapProjection::CellRange const& cells, LineFills const& lines,
-                                 CellLooks const& looks, std::vector<bool> const& whole_cells) const
+                                 CellLooks const& looks, std::vector<bool> whole_cells) const
 {
-    int const rows = cells.y.last - cells.y.first + 1;
-    bool const preview = shows_preview();
-    auto const copied = [&](int x, int y) {
-        bool const in_block = !whole_cells.empty() && x >= cells.x.first && x <= cells.x.last &&
-                              y >= cells.y.first && y <= cells.y.last;
-        return in_block && whole_cells[size_t(x - cells.x.first) * size_t(rows) + size_t(y - cells.y.first)] &&
-               !(preview && x == hover_cell.x && y == hover_cell.y);
-    };
+    bool const preview_in_block = shows_preview() && !whole_cells.empty() && hover_cell.x >= cells.x.first &&
+                                  hover_cell.x <= cells.x.last && hover_cell.y >= cells.y.first &&
+                                  hover_cell.y <= cells.y.last;
+    if (preview_in_block) {
+        int const rows = cells.y.last - cells.y.first + 1;
+        whole_cells[size_t(hover_cell.x - cells.x.first) * size_t(rows) + size_t(hover_cell.y - cells.y.first)] =
+            false;
+    }
     GridLines(projection, city.get_grid_size())
-        .draw_visible(painter, CULLING_MARGIN_PIXELS, lines, record, cells, looks, copied);
+        .draw_visible(painter, CULLING_MARGIN_PIXELS, lines, record, cells, looks, whole_cells);
 }
 
 // Only the statistics write text, so their font is set just before them.

@@ -65,7 +65,7 @@ private:
     void draw_tool_preview(QPainter& painter, Walk walk) const;
     bool shows_preview() const;
     void draw_grid_lines(QPainter& painter, MapProjection::CellRange const& cells, LineFills const& lines,
-                         CellLooks const& looks, std::vector<bool> const& whole_cells) const;
+                         CellLooks const& looks, std::vector<bool> whole_cells) const;
     // draw(City::Coordinates, Building const&) for each building of the block.
     template <class Draw>
     void for_each_building(MapProjection::CellRange const& cells, Draw const& draw) const;
