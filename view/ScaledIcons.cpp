@@ -6,57 +6,11 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
-
-namespace {
-
-// The format the stretching reads images with an alpha channel in; the
-// parts copy its pixels as they are.
-constexpr QImage::Format ICON_FORMAT = QImage::Format_ARGB32_Premultiplied;
-
-// A probe pixel names its column in the low bits and its row above them;
-// it is opaque, so drawing it over nothing keeps it exactly.
-constexpr int PROBE_INDEX_BITS = 12;
-constexpr quint32 PROBE_INDEX_MASK = (1u << PROBE_INDEX_BITS) - 1;
-constexpr quint32 OPAQUE_ALPHA = 0xff000000u;
-
-// Beyond this many pixels the engine stretches by another method.
-constexpr int MAX_STRETCHED_SIDE_PIXELS = 0x7fff;
-
-// Copies of one line of a part: rows that show the same source row are equal.
-void copy_line(QImage& image, int from, int to)
-{
-    std::memcpy(image.scanLine(to), image.constScanLine(from), static_cast<size_t>(image.bytesPerLine()));
-}
-
-}  // namespace
 
 ScaledIcons::ScaledIcons(QPixmap const* icons)
     : icons(icons)
-    , sources(TYPE_COUNT)
+    , stretches(icons, TYPE_COUNT)
 {
-    if (icons == nullptr || icons[0].isNull())
-        return;
-    QSize const icon_size = icons[0].size();
-    if (icon_size.width() > int(PROBE_INDEX_MASK) + 1 || icon_size.height() > int(PROBE_INDEX_MASK) + 1)
-        return;
-    QImage probe_pixels(icon_size, ICON_FORMAT);
-    for (int y = 0; y < icon_size.height(); ++y) {
-        auto* line = reinterpret_cast<quint32*>(probe_pixels.scanLine(y));
-        for (int x = 0; x < icon_size.width(); ++x)
-            line[x] = OPAQUE_ALPHA | quint32(y) << PROBE_INDEX_BITS | quint32(x);
-    }
-    // Without the flag an opaque picture would be stored without alpha and
-    // stretched by another routine than the building images.
-    probe = QPixmap::fromImage(probe_pixels, Qt::NoOpaqueDetection);
-    if (probe.toImage().format() != ICON_FORMAT)
-        return;
-    for (int index = 0; index < TYPE_COUNT; ++index) {
-        QImage const source = icons[index].toImage();
-        if (source.format() == ICON_FORMAT && source.size() == icon_size && icons[index].devicePixelRatio() == 1.0)
-            sources[index] = source;
-    }
 }
 
 void ScaledIcons::start_frame(QPainter const& painter, QRect const& frame_bounds)
@@ -185,11 +139,7 @@ void ScaledIcons::finish_frame()
             evicted = true;
         }
     }
-    stretches.erase(std::remove_if(stretches.begin(), stretches.end(),
-                                   [](Stretch const& stretch) { return !stretch.used; }),
-                    stretches.end());
-    for (Stretch& stretch : stretches)
-        stretch.used = false;
+    stretches.finish_frame();
     eviction_count += evicted ? 1 : 0;
 }
 
@@ -223,8 +173,7 @@ bool ScaledIcons::can_copy(int type, QSize size, CellLook const* look) const
     bool const opaque = look == nullptr ||
                         (look->under_count > 0 && look->under[0].colour.isOpaque() && !whole.isEmpty() &&
                          intersection(look->under[0].rect, whole) == whole);
-    return copies_possible && opaque && !sources[type - 1].isNull() && size.width() <= MAX_STRETCHED_SIDE_PIXELS &&
-           size.height() <= MAX_STRETCHED_SIDE_PIXELS;
+    return copies_possible && opaque && stretches.can_stretch(type, size);
 }
 
 void ScaledIcons::draw_plainly(QPainter& painter, int type, QRect const& target, CellLook const* look) const
@@ -240,54 +189,14 @@ void ScaledIcons::draw_plainly(QPainter& painter, int type, QRect const& target,
         std::for_each(look->over, look->over + look->over_count, fill);
 }
 
-ScaledIcons::Stretch const& ScaledIcons::stretch_to(QSize size)
-{
-    auto found = std::find_if(stretches.begin(), stretches.end(),
-                              [size](Stretch const& stretch) { return stretch.size == size; });
-    if (found == stretches.end()) {
-        stretches.push_back(measure_stretch(size));
-        found = stretches.end() - 1;
-    }
-    found->used = true;
-    return *found;
-}
-
-// The probe stretched into a one-pixel-high strip gives every column, into a
-// one-pixel-wide strip every row: a cell cut by the widget's edge has the
-// same pixels as the same part of a whole one, so a strip is as good as the
-// whole cell.
-ScaledIcons::Stretch ScaledIcons::measure_stretch(QSize size) const
-{
-    Stretch stretch{size, std::vector<int>(size_t(size.width()), -1), std::vector<int>(size_t(size.height()), -1),
-                    true};
-    QRect const target(QPoint(0, 0), size);
-    QImage across(size.width(), 1, ICON_FORMAT);
-    QImage down(1, size.height(), ICON_FORMAT);
-    for (QImage* strip : {&across, &down}) {
-        strip->fill(Qt::transparent);
-        QPainter painter(strip);
-        painter.drawPixmap(target, probe, probe.rect());
-    }
-    auto const* across_pixels = reinterpret_cast<quint32 const*>(across.constScanLine(0));
-    for (int x = 0; x < size.width(); ++x)
-        if ((across_pixels[x] & OPAQUE_ALPHA) == OPAQUE_ALPHA)
-            stretch.columns[size_t(x)] = int(across_pixels[x] & PROBE_INDEX_MASK);
-    for (int y = 0; y < size.height(); ++y) {
-        quint32 const pixel = *reinterpret_cast<quint32 const*>(down.constScanLine(y));
-        if ((pixel & OPAQUE_ALPHA) == OPAQUE_ALPHA)
-            stretch.rows[size_t(y)] = int(pixel >> PROBE_INDEX_BITS & PROBE_INDEX_MASK);
-    }
-    return stretch;
-}
-
 // The fills and the stretched image are drawn into the part as the frame
 // draws them into the cell.
 ScaledIcons::Part& ScaledIcons::make_part(PartKey const& key)
 {
-    QImage image = stretched_part(key.type(), stretch_to(key.cell_size()), key.tile());
+    QImage image = stretches.piece(key.type(), key.cell_size(), key.tile());
     CellLook const look = key.look();
     if (look.under_count > 0) {
-        QImage part(key.tile().size(), ICON_FORMAT);
+        QImage part(key.tile().size(), IconStretches::FORMAT);
         {
             QPainter painter(&part);
             QPoint const origin = -key.tile().topLeft();
@@ -304,30 +213,4 @@ ScaledIcons::Part& ScaledIcons::make_part(PartKey const& key)
         image = part;
     }
     return parts.emplace(key, Part{std::move(image), true}).first->second;
-}
-
-QImage ScaledIcons::stretched_part(int type, Stretch const& stretch, QRect const& area) const
-{
-    QImage const& source = sources[type - 1];
-    QImage part(area.size(), ICON_FORMAT);
-    int previous_row = -1;
-    for (int y = 0; y < area.height(); ++y) {
-        int const source_row = stretch.rows[size_t(area.top() + y)];
-        if (y > 0 && source_row == previous_row) {
-            copy_line(part, y - 1, y);
-            continue;
-        }
-        previous_row = source_row;
-        auto* line = reinterpret_cast<quint32*>(part.scanLine(y));
-        if (source_row < 0) {
-            std::fill(line, line + area.width(), 0u);
-            continue;
-        }
-        auto const* from = reinterpret_cast<quint32 const*>(source.constScanLine(source_row));
-        for (int x = 0; x < area.width(); ++x) {
-            int const source_column = stretch.columns[size_t(area.left() + x)];
-            line[x] = source_column < 0 ? 0u : from[source_column];
-        }
-    }
-    return part;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IconStretches.h"
 #include "PartKey.h"
 #include "RecentParts.h"
 
@@ -27,10 +28,8 @@ class QPainter;
 // camera needs a new strip of tiles only every few ticks.
 //
 // A part has the pixels the plain call, QPainter::drawPixmap into the cell
-// rectangle with nearest-neighbour stretching, gives that part of the cell:
-// which source pixel lands in each column and each row is read back from that
-// very call made on a probe picture whose pixels name their own position, and
-// the part is put together from those source pixels. A part can also carry
+// rectangle with nearest-neighbour stretching, gives that part of the cell
+// (IconStretches). A part can also carry
 // what the frame draws in the cell around the image, as solid fills under and
 // over it; starting with the opaque ground, such a part is opaque and is
 // copied as it is.
@@ -85,32 +84,15 @@ public:
     qsizetype kept_bytes() const;
 
 private:
-    // Which source column and row each column and row of an image stretched
-    // to one size shows; -1 where the stretching leaves the pixel alone.
-    struct Stretch {
-        QSize size;
-        std::vector<int> columns;
-        std::vector<int> rows;
-        bool used;
-    };
-
     static bool copies_land_exactly(QPainter const& painter);
     bool can_copy(int type, QSize size, CellLook const* look) const;
     void draw_plainly(QPainter& painter, int type, QRect const& target, CellLook const* look) const;
-    Stretch const& stretch_to(QSize size);
-    Stretch measure_stretch(QSize size) const;
     static CellLook look_reaching(CellLook const& look, QRect const& shown, QRect const& tile, QRect const& whole);
     Part& part_showing(int type, QSize cell_size, QRect const& tile, QRect const& shown, CellLook const* look);
     Part& make_part(PartKey const& key);
-    QImage stretched_part(int type, Stretch const& stretch, QRect const& area) const;
 
     QPixmap const* icons;
-    // The images' pixels as the stretching reads them, when they can be
-    // copied pixel for pixel (a null image otherwise).
-    std::vector<QImage> sources;
-    // The same size as the images; each pixel holds its own column and row.
-    QPixmap probe;
-    std::vector<Stretch> stretches;
+    IconStretches stretches;
     std::unordered_map<PartKey, Part, PartKey::Hash> parts;
     RecentParts<Part> recent_parts;
     // The parts made for tiles cut by the widget's edge, by the shape of
