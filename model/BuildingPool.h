@@ -9,8 +9,9 @@
 // loading a large city would spend most of its time in the allocator. Here
 // they stand side by side in large blocks of equal slots, each big enough for
 // any kind of building, and the slot a demolished building leaves goes to the
-// next one built; the large blocks lie in huge pages. Under AddressSanitizer a slot that holds no building is
-// poisoned, so a pointer kept to a demolished building is still caught.
+// next one built; the large blocks lie in huge pages. Under AddressSanitizer
+// a slot that holds no building is poisoned, so a pointer kept to a
+// demolished building is still caught.
 class BuildingPool {
 public:
     BuildingPool() = default;

@@ -65,11 +65,15 @@ QColor const CATEGORY_COLORS[CellLooks::CATEGORY_COUNT] = {
 }  // namespace
 
 CellLooks::CellLooks(City const& city, MapProjection const& projection, MapProjection::CellRange const& cells,
-                     std::vector<int> const& buildings, MainWindow::OverlayButton overlay, QColor const& ground, LineFills const& lines,
+                     std::vector<int> const& buildings, MainWindow::OverlayButton overlay, QColor const& ground,
+                     LineFills const& lines,
                      LinkPens const& link_pens, QPen const& grid_pen)
     : city(city)
     , projection(projection)
     , cells(cells)
+    , around(cells.grown(1))
+    , down_starts{cells.x, {cells.y.first - 1, cells.y.last}}
+    , right_starts{{cells.x.first - 1, cells.x.last}, cells.y}
     , buildings(buildings)
     , overlay(overlay)
     , ground(ground.rgba64())
@@ -98,21 +102,17 @@ CellLooks::CellLooks(City const& city, MapProjection const& projection, MapProje
         link_fills.widths[kind] = lines.fill_width(link_pens.pens[kind]);
     }
     int const grid_size = city.get_grid_size();
-    link_rows = cells.y.last - cells.y.first + 2;
-    down_links.resize(size_t(cells.x.last - cells.x.first + 1) * size_t(link_rows));
+    down_links.resize(down_starts.cell_count());
     // Row by row, so that the links between the same two rows, which share
     // their span (LineFills), come one after another.
-    for (int y = std::max(cells.y.first - 1, 0); y <= cells.y.last && y + 1 < grid_size; ++y)
-        for (int x = cells.x.first; x <= cells.x.last; ++x)
-            down_links[size_t(x - cells.x.first) * size_t(link_rows) + size_t(y - cells.y.first + 1)] =
-                link_between({x, y}, {x, y + 1}, lines, link_fills);
-    int const rows = cells.y.last - cells.y.first + 1;
-    right_links.resize(size_t(cells.x.last - cells.x.first + 2) * size_t(rows));
+    for (int y = std::max(down_starts.y.first, 0); y <= down_starts.y.last && y + 1 < grid_size; ++y)
+        for (int x = down_starts.x.first; x <= down_starts.x.last; ++x)
+            down_links[down_starts.index_of(x, y)] = link_between({x, y}, {x, y + 1}, lines, link_fills);
+    right_links.resize(right_starts.cell_count());
     // Column by column, for the same reason.
-    for (int x = std::max(cells.x.first - 1, 0); x <= cells.x.last && x + 1 < grid_size; ++x)
-        for (int y = cells.y.first; y <= cells.y.last; ++y)
-            right_links[size_t(x - cells.x.first + 1) * size_t(rows) + size_t(y - cells.y.first)] =
-                link_between({x, y}, {x + 1, y}, lines, link_fills);
+    for (int x = std::max(right_starts.x.first, 0); x <= right_starts.x.last && x + 1 < grid_size; ++x)
+        for (int y = right_starts.y.first; y <= right_starts.y.last; ++y)
+            right_links[right_starts.index_of(x, y)] = link_between({x, y}, {x + 1, y}, lines, link_fills);
 }
 
 std::optional<int> CellLooks::link_kind(Building const& first, Building const& second)
@@ -152,19 +152,17 @@ CellLooks::Link CellLooks::link_between(City::Coordinates from, City::Coordinate
 
 inline int CellLooks::type_at(City::Coordinates cell) const
 {
-    int const rows = cells.y.last - cells.y.first + 3;
-    return buildings[size_t(cell.x - cells.x.first + 1) * size_t(rows) + size_t(cell.y - cells.y.first + 1)];
+    return buildings[around.index_of(cell.x, cell.y)];
 }
 
 inline CellLooks::Link const& CellLooks::down_link(City::Coordinates from) const
 {
-    return down_links[size_t(from.x - cells.x.first) * size_t(link_rows) + size_t(from.y - cells.y.first + 1)];
+    return down_links[down_starts.index_of(from.x, from.y)];
 }
 
 inline CellLooks::Link const& CellLooks::right_link(City::Coordinates from) const
 {
-    int const rows = cells.y.last - cells.y.first + 1;
-    return right_links[size_t(from.x - cells.x.first + 1) * size_t(rows) + size_t(from.y - cells.y.first)];
+    return right_links[right_starts.index_of(from.x, from.y)];
 }
 
 // The links reach into a cell in the order the frame draws them: the one
@@ -177,7 +175,7 @@ ScaledIcons::CellLook CellLooks::look_of(City::Coordinates cell) const
     ScaledIcons::CellLook look;
     look.under[look.under_count++] = {ground, whole};
     if (overlay == MainWindow::TYPE)
-        look.under[look.under_count++] = {category_colours[building_catalogue::of(Building::Type(type_at(cell))).category], whole};
+        look.under[look.under_count++] = {category_colours[category_of(type_at(cell))], whole};
     if (overlay == MainWindow::NEIGHBOR) {
         int const last = city.get_grid_size() - 1;
         Link const* const links[] = {

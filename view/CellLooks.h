@@ -42,7 +42,8 @@ public:
     // there is none (FrameRecord::buildings_around); lines: fills for the
     // painter of the frame.
     CellLooks(City const& city, MapProjection const& projection, MapProjection::CellRange const& cells,
-              std::vector<int> const& buildings, MainWindow::OverlayButton overlay, QColor const& ground, LineFills const& lines,
+              std::vector<int> const& buildings, MainWindow::OverlayButton overlay, QColor const& ground,
+              LineFills const& lines,
               LinkPens const& link_pens, QPen const& grid_pen);
 
     // Whether the looks hold everything the frame draws in the built cells.
@@ -95,6 +96,10 @@ private:
     City const& city;
     MapProjection const& projection;
     MapProjection::CellRange cells;
+    // The blocks the buildings and the links are held for.
+    MapProjection::CellRange around;
+    MapProjection::CellRange down_starts;
+    MapProjection::CellRange right_starts;
     std::vector<int> const& buildings;
     MainWindow::OverlayButton overlay;
     QRgba64 ground;
@@ -107,8 +112,7 @@ private:
     std::vector<int> row_tops;
     std::vector<int> row_centres;
     // The links from each cell down and to the right, for the block grown by
-    // one cell up and to the left; indexed by column, then row.
+    // one cell up and to the left respectively.
     std::vector<Link> down_links;
     std::vector<Link> right_links;
-    int link_rows = 0;
 };

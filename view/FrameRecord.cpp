@@ -37,7 +37,7 @@ std::vector<int> FrameRecord::buildings_around(City const& city, MapProjection::
     std::vector<int> buildings;
     if (cells.is_empty())
         return buildings;
-    buildings.reserve(size_t(cells.x.last - cells.x.first + 3) * size_t(cells.y.last - cells.y.first + 3));
+    buildings.reserve(cells.grown(1).cell_count());
     for (int x = cells.x.first - 1; x <= cells.x.last + 1; ++x) {
         for (int y = cells.y.first - 1; y <= cells.y.last + 1; ++y) {
             Building const* building = city.get_at({x, y});

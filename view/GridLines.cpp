@@ -26,8 +26,9 @@ void draw_outside_cells(QPainter& painter, LineFills const& lines, FrameRecord& 
     }
     bool const vertical = from.x() == to.x();
     auto const fill = [&](int first, int end) {
-        QRect const piece = vertical ? intersection(*pixels, QRect(pixels->left(), first, pixels->width(), end - first))
-                                     : intersection(*pixels, QRect(first, pixels->top(), end - first, pixels->height()));
+        QRect const along = vertical ? QRect(pixels->left(), first, pixels->width(), end - first)
+                                     : QRect(first, pixels->top(), end - first, pixels->height());
+        QRect const piece = intersection(*pixels, along);
         if (piece.isEmpty())
             return;
         painter.fillRect(piece, painter.pen().color());
@@ -69,11 +70,8 @@ void GridLines::draw_visible(QPainter& painter, int margin, LineFills const& lin
                              MapProjection::CellRange const& cells, CellLooks const& looks,
                              std::vector<bool> const& copied) const
 {
-    int const rows = cells.y.last - cells.y.first + 1;
     auto const is_copied = [&](int column, int row) {
-        return !copied.empty() && column >= cells.x.first && column <= cells.x.last && row >= cells.y.first &&
-               row <= cells.y.last &&
-               copied[size_t(column - cells.x.first) * size_t(rows) + size_t(row - cells.y.first)];
+        return !copied.empty() && cells.contains(column, row) && copied[cells.index_of(column, row)];
     };
     QSize const size = projection.widget_size();
     MapProjection::CellRange borders = projection.borders_within(margin);
@@ -89,7 +87,8 @@ void GridLines::draw_visible(QPainter& painter, int margin, LineFills const& lin
     for (int column = borders.x.first; column <= borders.x.last; ++column) {
         int const x = projection.to_widget_x(projection.border_of(column));
         draw_outside_cells(painter, lines, record, QPoint(x, top), QPoint(x, bottom), cells.y,
-                           [&](int row) { return is_copied(column, row); }, [&](int row) { return looks.row_top(row); });
+                           [&](int row) { return is_copied(column, row); },
+                           [&](int row) { return looks.row_top(row); });
     }
     for (int row = borders.y.first; row <= borders.y.last; ++row) {
         int const y = projection.to_widget_y(projection.border_of(row));

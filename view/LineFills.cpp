@@ -21,9 +21,10 @@ struct Edges {
 
 Edges edges_of(QRectF const& rect)
 {
-    return {rect.width() < 0 ? rect.x() + rect.width() : rect.x(), rect.width() < 0 ? rect.x() : rect.x() + rect.width(),
-            rect.height() < 0 ? rect.y() + rect.height() : rect.y(),
-            rect.height() < 0 ? rect.y() : rect.y() + rect.height()};
+    bool const flipped_x = rect.width() < 0;
+    bool const flipped_y = rect.height() < 0;
+    return {flipped_x ? rect.x() + rect.width() : rect.x(), flipped_x ? rect.x() : rect.x() + rect.width(),
+            flipped_y ? rect.y() + rect.height() : rect.y(), flipped_y ? rect.y() : rect.y() + rect.height()};
 }
 
 // QRectF::contains, edges included; here where it can be inlined.

@@ -176,13 +176,12 @@ CellLooks::LinkPens MapPainter::link_pens(QPainter& painter)
 std::vector<bool> MapPainter::draw_whole_cells(QPainter& painter, MapProjection::CellRange const& cells,
                                                CellLooks const& looks) const
 {
-    int const rows = cells.y.last - cells.y.first + 1;
-    std::vector<bool> drawn(cells.is_empty() ? 0 : size_t(cells.x.last - cells.x.first + 1) * size_t(rows));
+    std::vector<bool> drawn(cells.cell_count());
     for_each_building(cells, [&](City::Coordinates cell, Building const& building) {
         ScaledIcons::CellLook const look = looks.look_of(cell);
         if (!scaled_icons.draw(painter, building.get_type(), looks.cell_rect(cell), &look, record.copies_made()))
             record.spoil();
-        drawn[size_t(cell.x - cells.x.first) * size_t(rows) + size_t(cell.y - cells.y.first)] = true;
+        drawn[cells.index_of(cell.x, cell.y)] = true;
     });
     return drawn;
 }
@@ -261,14 +260,8 @@ bool MapPainter::shows_preview() const
 void MapPainter::draw_grid_lines(QPainter& painter, MapProjection::CellRange const& cells, LineFills const& lines,
                                  CellLooks const& looks, std::vector<bool> whole_cells) const
 {
-    bool const preview_in_block = shows_preview() && !whole_cells.empty() && hover_cell.x >= cells.x.first &&
-                                  hover_cell.x <= cells.x.last && hover_cell.y >= cells.y.first &&
-                                  hover_cell.y <= cells.y.last;
-    if (preview_in_block) {
-        int const rows = cells.y.last - cells.y.first + 1;
-        whole_cells[size_t(hover_cell.x - cells.x.first) * size_t(rows) + size_t(hover_cell.y - cells.y.first)] =
-            false;
-    }
+    if (shows_preview() && !whole_cells.empty() && cells.contains(hover_cell.x, hover_cell.y))
+        whole_cells[cells.index_of(hover_cell.x, hover_cell.y)] = false;
     GridLines(projection, city.get_grid_size())
         .draw_visible(painter, CULLING_MARGIN_PIXELS, lines, record, cells, looks, whole_cells);
 }
