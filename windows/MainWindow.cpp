@@ -41,7 +41,10 @@ void show_selection(QButtonGroup const& group, int selected)
     for (QAbstractButton* button : group.buttons()) {
         bool const is_selected = group.id(button) == selected;
         button->setStyleSheet(is_selected ? MainWindow::BTN_SELECTED_STYLE : MainWindow::BTN_RELEASED_STYLE);
-        button->setAccessibleDescription(is_selected ? MainWindow::tr("Selected") : QString());
+        // Only a change is announced, not every button of the group.
+        QString const description = is_selected ? MainWindow::tr("Selected") : QString();
+        if (button->accessibleDescription() != description)
+            button->setAccessibleDescription(description);
     }
 }
 

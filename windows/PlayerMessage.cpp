@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QString>
 
 namespace {
@@ -12,6 +13,15 @@ QString const MESSAGE_BOX_STYLE = QStringLiteral("font: 14pt \"Comic Sans MS\";"
 // Forbids a line break between the characters on either side of it.
 constexpr QChar WORD_JOINER(0x2060);
 constexpr QChar NO_BREAK_SPACE(0x00A0);
+
+// The text as it reads, without what only steers its wrapping.
+QString as_read(QString const& shown)
+{
+    QString text = shown;
+    text.remove(WORD_JOINER);
+    text.replace(NO_BREAK_SPACE, QLatin1Char(' '));
+    return text;
+}
 
 } // namespace
 
@@ -24,6 +34,11 @@ QMessageBox* open_player_message(QWidget* window, QMessageBox::Icon icon, QStrin
     box->setIcon(icon);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
+    // A screen reader is given the words alone: the joiners between a
+    // name's letters could make it spell the name out.
+    for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->text() == text)
+            label->setAccessibleName(as_read(text));
     box->open();
     return box;
 }

@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -200,6 +201,14 @@ void TestMainWindowSave::failed_save_is_reported_and_game_goes_on()
                                                  "The system's answer: %2.\n\n"
                                                  "Any file already there is as it was.")
                                       .arg(QDir::toNativeSeparators(path), reason));
+    // A screen reader hears the words alone, not the joiners that keep the
+    // path's names whole.
+    QAccessibleInterface* const alert = QAccessible::queryAccessibleInterface(&box);
+    QStringList heard;
+    for (int i = 0; i < alert->childCount(); ++i)
+        if (alert->child(i)->role() == QAccessible::StaticText)
+            heard << alert->child(i)->text(QAccessible::Name);
+    QVERIFY2(heard.contains(as_read(box.text())), qPrintable(heard.join(QLatin1Char('|'))));
     // Held up like the load messages: only this window, until OK.
     QVERIFY(box.isVisible());
     QCOMPARE(box.windowModality(), Qt::WindowModal);
