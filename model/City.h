@@ -4,6 +4,7 @@
 #include "BuildingPool.h"
 #include "CellTable.h"
 #include "CityReadReport.h"
+#include "FileReplacement.h"
 #include "HugePages.h"
 
 #include <cstddef>
@@ -69,6 +70,9 @@ public:
     // when it could not be written, synced or put in place completely (see
     // file_replacement::replace for what the path then holds).
     bool save(std::string const& path) const;
+    // The same save, telling how far it came and the system's error number
+    // of the step that failed, for a message to the player.
+    file_replacement::Result save_reporting(std::string const& path) const;
     // The text of the city file that save writes.
     std::string file_text() const;
 

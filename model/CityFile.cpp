@@ -89,9 +89,9 @@ void City::read_stream(std::istream& in)
 
     // A header or cell that cannot be read ends the reading: what was not
     // read keeps its preset, and the remaining cells stay empty.
-    if (scanner.next(budget) != IntegerScanner::Result::VALUE ||
-        scanner.next(turn) != IntegerScanner::Result::VALUE) {
-        read_report.figures_lost = true;
+    read_report.budget_lost = scanner.next(budget) != IntegerScanner::Result::VALUE;
+    read_report.turn_lost = read_report.budget_lost || scanner.next(turn) != IntegerScanner::Result::VALUE;
+    if (read_report.turn_lost) {
         read_report.lost_cells = cell_count;
         return;
     }
@@ -156,4 +156,9 @@ std::string City::file_text() const
     return text;
 }
 
-bool City::save(std::string const& path) const { return file_replacement::replace(path, file_text()); }
+bool City::save(std::string const& path) const { return save_reporting(path).is_replaced(); }
+
+file_replacement::Result City::save_reporting(std::string const& path) const
+{
+    return file_replacement::replace(path, file_text());
+}

@@ -20,10 +20,12 @@ struct CityReadReport {
     // them, or held something other than a number or an unknown building
     // number where they should be.
     int lost_cells = 0;
-    // The budget or the turn could not be read; what was not read is that of
-    // a new city. Every cell is then lost too, as the cells follow them.
-    bool figures_lost = false;
+    // The budget, or the turn after it, could not be read; what was not read
+    // is that of a new city. Reading stops there, so a lost budget means a
+    // lost turn, and every cell is lost too, as the cells follow them.
+    bool budget_lost = false;
+    bool turn_lost = false;
 
     bool holds_city() const { return problem == NONE; }
-    bool is_whole() const { return holds_city() && lost_cells == 0 && !figures_lost; }
+    bool is_whole() const { return holds_city() && lost_cells == 0 && !turn_lost; }
 };

@@ -52,19 +52,20 @@ private:
 };
 
 // The file a save really writes: a symbolic link is followed to the file it
-// names, so the link itself stays in place.
-bool resolve_links(fs::path& target)
+// names, so the link itself stays in place. The system's error number when
+// the chain cannot be followed, 0 otherwise.
+int resolve_links(fs::path& target)
 {
     std::error_code error;
     for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
         if (!fs::is_symlink(fs::symlink_status(target, error)))
-            return true;
+            return 0;
         fs::path const next = fs::read_symlink(target, error);
         if (error)
-            return false;
+            return error.value();
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    return false;
+    return ELOOP;
 }
 
 // "." + target name + "." + digits and dashes + suffix. Allowing nothing else
@@ -128,7 +129,7 @@ void remove_abandoned_temporaries(int folder, std::string const& target_name)
 }
 
 // Creates a fresh temporary file beside the target and locks it; not open on
-// failure.
+// failure, with errno telling why.
 Descriptor create_temporary(int folder, std::string const& target_name, std::string& name)
 {
     std::random_device entropy;
@@ -153,6 +154,7 @@ Descriptor create_temporary(int folder, std::string const& target_name, std::str
         if (still_named(folder, name, file.get()))
             return file;
     }
+    errno = EEXIST;
     return Descriptor(-1);
 }
 
@@ -164,6 +166,8 @@ bool write_all(int file, std::string const& content)
         ssize_t const written = ::write(file, next, left);
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = EIO;  // a regular file never takes nothing without an error
         if (written <= 0)
             return false;
         next += written;
@@ -172,53 +176,60 @@ bool write_all(int file, std::string const& content)
     return true;
 }
 
-// Some filesystems cannot sync a folder at all and answer EINVAL; there the
-// rename is as durable as that filesystem makes it, and refusing every save
-// would help nobody.
-bool sync_folder(int folder) { return ::fsync(folder) == 0 || errno == EINVAL; }
+Result unchanged(int error) { return Result{Result::UNCHANGED, error}; }
 
 } // namespace
 
-bool replace(std::string const& path, std::string const& content)
+Result replace(std::string const& path, std::string const& content)
 {
     if (path.empty())
-        return false;
+        return unchanged(ENOENT);
     fs::path target(path);
-    if (!resolve_links(target))
-        return false;
+    if (int const error = resolve_links(target))
+        return unchanged(error);
     std::string const target_name = target.filename().string();
+    // A path ending in "/", "." or ".." names a folder, never a file.
     if (target_name.empty() || target_name == "." || target_name == "..")
-        return false;
+        return unchanged(EISDIR);
     fs::path const folder_path = target.has_parent_path() ? target.parent_path() : fs::path(".");
     Descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.is_open())
-        return false;
+        return unchanged(errno);
 
     struct stat existing {};
     bool const exists = ::fstatat(folder.get(), target_name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists ? !S_ISREG(existing.st_mode) : errno != ENOENT)
-        return false;
+    if (!exists && errno != ENOENT)
+        return unchanged(errno);
+    // A folder, a device or a pipe at the path is not ours to replace.
+    if (exists && !S_ISREG(existing.st_mode))
+        return unchanged(S_ISDIR(existing.st_mode) ? EISDIR : EEXIST);
 
     remove_abandoned_temporaries(folder.get(), target_name);
     std::string temporary_name;
     Descriptor file = create_temporary(folder.get(), target_name, temporary_name);
     if (!file.is_open())
-        return false;
+        return unchanged(errno);
     // fsync rather than fdatasync: the permissions copied from the old file
     // are metadata that fdatasync may leave unwritten. The file stays open,
-    // and so locked, until after the rename.
+    // and so locked, until after the rename. errno is taken before the
+    // clean-up can change it.
     bool const in_place =
         write_all(file.get(), content) &&
         (!exists || ::fchmod(file.get(), existing.st_mode & PERMISSION_BITS) == 0) &&
         ::fsync(file.get()) == 0 &&
         ::renameat(folder.get(), temporary_name.c_str(), folder.get(), target_name.c_str()) == 0;
     if (!in_place) {
+        int const error = errno;
         ::unlinkat(folder.get(), temporary_name.c_str(), 0);
-        return false;
+        return unchanged(error);
     }
     // Only a synced folder holds the new name for good; until then a power
-    // cut can bring back the old file, or none.
-    return sync_folder(folder.get());
+    // cut can bring back the old file, or none. Some filesystems cannot sync
+    // a folder at all and answer EINVAL; there the rename is as durable as
+    // that filesystem makes it, and refusing every save would help nobody.
+    if (::fsync(folder.get()) != 0 && errno != EINVAL)
+        return Result{Result::NOT_SYNCED, errno};
+    return Result{};
 }
 
 } // namespace file_replacement

@@ -18,10 +18,23 @@ namespace file_replacement {
 
 inline constexpr char const* TEMPORARY_SUFFIX = ".quillmere-save";
 
-// False when the content could not be written, synced or put in place
-// completely. Before the new content is in place that leaves the old file as
-// it was; only a failure to sync the folder after the rename leaves the new,
-// complete file at the path without the promise that it survives a power cut.
-bool replace(std::string const& path, std::string const& content);
+// What a replacement came to, with the system's error number (errno) of the
+// step that failed, so that the player can be told why in the system's words.
+struct Result {
+    enum Outcome {
+        REPLACED,      // the new content and its name are on the disk
+        UNCHANGED,     // nothing was put in place: the path holds what it held
+        NOT_SYNCED,    // the path holds the new content whole, but the folder
+                       // could not be synced, so a power cut may undo the rename
+    };
+    Outcome outcome = REPLACED;
+    int error = 0;  // 0 when REPLACED
+
+    bool is_replaced() const { return outcome == REPLACED; }
+};
+
+// UNCHANGED when the content could not be written, synced or put in place
+// completely; the old file, or its absence, then stays as it was.
+Result replace(std::string const& path, std::string const& content);
 
 } // namespace file_replacement

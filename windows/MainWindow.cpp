@@ -10,11 +10,13 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 QString const MainWindow::BTN_RELEASED_STYLE = QStringLiteral("background-color: rgba(50, 127, 127, 255);");
 QString const MainWindow::BTN_SELECTED_STYLE = QStringLiteral("background-color: rgba(255, 255, 255, 255);");
@@ -32,11 +34,18 @@ constexpr int SIDE_MENU_STEP_PX = 10;
 constexpr int SIDE_MENU_FIRST_X_PX = 303;
 
 // Every button of the group released but the one whose id is `selected`.
+// The colour is all a sighted player needs; a screen reader hears the
+// selected button described as such, and is told when that changes.
 void show_selection(QButtonGroup const& group, int selected)
 {
-    for (QAbstractButton* button : group.buttons())
-        button->setStyleSheet(group.id(button) == selected ? MainWindow::BTN_SELECTED_STYLE
-                                                           : MainWindow::BTN_RELEASED_STYLE);
+    for (QAbstractButton* button : group.buttons()) {
+        bool const is_selected = group.id(button) == selected;
+        button->setStyleSheet(is_selected ? MainWindow::BTN_SELECTED_STYLE : MainWindow::BTN_RELEASED_STYLE);
+        // Only a change is announced, not every button of the group.
+        QString const description = is_selected ? MainWindow::tr("Selected") : QString();
+        if (button->accessibleDescription() != description)
+            button->setAccessibleDescription(description);
+    }
 }
 
 // The catalogue row of the building a tool button places, known by the name
@@ -84,6 +93,7 @@ MainWindow::MainWindow(City* city, QWidget* parent)
 
     ui->side_menu_move->move(SIDE_MENU_FIRST_X_PX, 0);
     ui->side_menu->setMaximumWidth(0);
+    show_side_menu_panel(false);
 }
 
 MainWindow::~MainWindow()
@@ -151,11 +161,13 @@ void MainWindow::main_loop()
         if (x >= SIDE_MENU_WIDTH_PX) {
             side_menu_status = HIDDEN;
             ui->side_menu->setMaximumWidth(0);
+            show_side_menu_panel(false);
         } else {
             ui->side_menu_move->move(x + SIDE_MENU_STEP_PX, 0);
         }
     } else if (side_menu_status == OPENING) {
         ui->side_menu->setMaximumWidth(SIDE_MENU_WIDTH_PX);
+        show_side_menu_panel(true);
         if (x <= 0)
             side_menu_status = SHOWN;
         else
@@ -167,22 +179,64 @@ void MainWindow::main_loop()
 
 void MainWindow::handleNextButtonClicked() { city->move_to_next_turn(); }
 
-void MainWindow::handleSaveButtonClicked()
+void MainWindow::show_side_menu_panel(bool shown)
 {
-    QString const path = QFileDialog::getSaveFileName(this, tr("Save City"), QString(), tr("Text Files(*.txt)"));
-    if (path.isEmpty())
-        return;
-    if (!city->save(path.toStdString()))
-        report_failed_save(path);
+    // While the menu is hidden its panel lies outside the window, clipped
+    // away; hiding it as well keeps screen readers from reporting its
+    // buttons as showing. Nothing on the screen changes.
+    ui->side_menu_move->setVisible(shown);
 }
 
-void MainWindow::report_failed_save(QString const& path)
+QString MainWindow::ask_save_path()
 {
-    // Modeless, like the building information boxes: the city keeps running
-    // and the player can save again elsewhere at once.
-    make_player_message(this, QMessageBox::Warning,
-                        tr("The city could not be saved to %1.").arg(QDir::toNativeSeparators(path)))
-        ->show();
+    QFileDialog dialog(this, tr("Save City"), QString(), tr("Text Files(*.txt)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without a suffix becomes a ".txt" file, which the load
+    // dialog lists; a name with a suffix of its own is kept as typed.
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    QString path = dialog.selectedFiles().constFirst();
+    // The dialog adds the suffix only to a path without any dot, so a bare
+    // name in a folder such as "my.games" (typed with its folder, or chosen
+    // in the desktop's own dialog) comes back bare; it gets the suffix here,
+    // and the player is asked before a file of that name is replaced, as
+    // the dialog asks.
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('.'))) {
+        path += QStringLiteral(".txt");
+        if (QFileInfo::exists(path) &&
+            QMessageBox::question(this, tr("Save City"),
+                                  tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()))
+                != QMessageBox::Yes)
+            return QString();
+    }
+    return path;
+}
+
+void MainWindow::handleSaveButtonClicked()
+{
+    QString const path = ask_save_path();
+    if (path.isEmpty())
+        return;
+    file_replacement::Result const result = city->save_reporting(path.toStdString());
+    if (!result.is_replaced())
+        // Window-modal: the player reads it before playing on, while the
+        // tick goes on; OK returns to the game, to save again elsewhere.
+        open_player_message(this, QMessageBox::Warning, save_outcome_text(path, result));
+}
+
+QString MainWindow::save_outcome_text(QString const& path, file_replacement::Result const& result)
+{
+    QString const place = path_for_message(path);
+    QString const why = tr("The system's answer: %1.").arg(QString::fromLocal8Bit(std::strerror(result.error)));
+    if (result.outcome == file_replacement::Result::NOT_SYNCED)
+        return tr("The city was saved to %1, but the system could not confirm that it is safely on the disk.")
+                   .arg(place) +
+               QStringLiteral("\n\n") + why + QStringLiteral("\n\n") +
+               tr("The file holds the new city. If the computer loses power or crashes before the disk has "
+                  "caught up, the file may be back as it was before this save.");
+    return tr("The city could not be saved to %1.").arg(place) + QStringLiteral("\n\n") + why +
+           QStringLiteral("\n\n") + tr("Any file already there is as it was.");
 }
 
 void MainWindow::handleSideMenuButtonClicked(int id) { on_side_menu_button_clicked(SideMenuButton(id)); }

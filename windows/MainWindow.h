@@ -68,19 +68,25 @@ public:
     // The timer's handler: one tick of the side-menu slide and the map view.
     void main_loop();
 
+    // What the player is told when a save did not end safely on the disk:
+    // where, why in the system's own words, and what the file now holds.
+    static QString save_outcome_text(QString const& path, file_replacement::Result const& result);
+
 private:
     void initialize_overlay_buttons();
     void initialize_side_menu_buttons();
 
     void handleNextButtonClicked();
     void handleSaveButtonClicked();
+    // The path the player chose to save to, a ".txt" file unless the name
+    // has a suffix of its own; empty when the player gave none.
+    QString ask_save_path();
     // The clicks of the tool and the overlay buttons; each button's id in
     // its group is the tool or overlay it selects.
     void handleSideMenuButtonClicked(int id);
     void handleOverlayButtonClicked(int id);
 
-    // Tells the player, without stopping the game, that nothing was written.
-    void report_failed_save(QString const& path);
+    void show_side_menu_panel(bool shown);
 
     // The form holds pointers only; the widgets are this window's children.
     std::unique_ptr<Ui_MainWindow> ui;

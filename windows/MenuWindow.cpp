@@ -7,7 +7,6 @@
 #include "PlayerMessage.h"
 #include "MainWindow.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QIcon>
 #include <QPixmap>
@@ -41,6 +40,8 @@ MenuWindow::MenuWindow(QWidget* parent)
     ui->btn_decrease_size->setIcon(
         QIcon(arrow.transformed(QTransform().rotate(HALF_TURN_DEGREES), Qt::FastTransformation)));
 
+    show_grid_size();
+
     connect(ui->btn_load, &QPushButton::clicked, this, &MenuWindow::load_game_clicked);
     connect(ui->btn_new, &QPushButton::clicked, this, &MenuWindow::new_game_clicked);
     connect(ui->btn_increase_size, &QPushButton::clicked, this, &MenuWindow::increase_clicked);
@@ -56,14 +57,30 @@ void MenuWindow::increase_clicked()
 {
     if (grid_size + GRID_SIZE_STEP <= MAX_GRID_SIZE)
         grid_size += GRID_SIZE_STEP;
-    ui->label_grid_size->setText(QString::number(grid_size));
+    show_grid_size();
 }
 
 void MenuWindow::decrease_clicked()
 {
     if (grid_size - GRID_SIZE_STEP >= MIN_GRID_SIZE)
         grid_size -= GRID_SIZE_STEP;
+    show_grid_size();
+}
+
+void MenuWindow::show_grid_size()
+{
     ui->label_grid_size->setText(QString::number(grid_size));
+    // The bare number means little when heard, so a screen reader is given
+    // the whole size, on the label and as the description of both arrows:
+    // the arrow just pressed tells the new size, or that it is at a bound.
+    QString spoken = tr("Map size: %1 by %1 cells").arg(grid_size);
+    if (grid_size == MAX_GRID_SIZE)
+        spoken = tr("Map size: %1 by %1 cells, the largest").arg(grid_size);
+    else if (grid_size == MIN_GRID_SIZE)
+        spoken = tr("Map size: %1 by %1 cells, the smallest").arg(grid_size);
+    ui->label_grid_size->setAccessibleName(spoken);
+    ui->btn_decrease_size->setAccessibleDescription(spoken);
+    ui->btn_increase_size->setAccessibleDescription(spoken);
 }
 
 void MenuWindow::start_game_clicked() { open_game(new City(grid_size)); }
@@ -117,25 +134,38 @@ QString MenuWindow::why_not_a_city(CityReadReport::Problem problem) const
 
 void MenuWindow::report_unloadable_city(QString const& path, CityReadReport::Problem problem)
 {
-    // Holds up only the start window until the player has read it.
-    make_player_message(this, QMessageBox::Critical,
-                        tr("No city could be loaded from %1.").arg(QDir::toNativeSeparators(path)) +
-                            QStringLiteral("\n\n") + why_not_a_city(problem))
-        ->open();
+    // Window-modal: holds up only the start window until the player has
+    // read it, then the player can choose again.
+    open_player_message(this, QMessageBox::Critical,
+                        tr("No city could be loaded from %1.").arg(path_for_message(path)) +
+                            QStringLiteral("\n\n") + why_not_a_city(problem));
+}
+
+QString MenuWindow::lost_cells_text(CityReadReport const& report, int cell_count) const
+{
+    if (cell_count == 1)
+        return tr("Its only cell could not be read and stands empty.");
+    if (report.lost_cells == 1)
+        return tr("1 of its %1 cells could not be read and stands empty.").arg(cell_count);
+    return tr("%1 of its %2 cells could not be read and stand empty.").arg(report.lost_cells).arg(cell_count);
 }
 
 void MenuWindow::report_lost_cells(MainWindow* game, QString const& path, CityReadReport const& report,
                                    int cell_count)
 {
-    QString text = tr("Part of the city in %1 could not be read.").arg(QDir::toNativeSeparators(path)) +
+    QString text = tr("Part of the city in %1 could not be read.").arg(path_for_message(path)) +
                    QStringLiteral("\n\n");
-    text += report.lost_cells == 1
-                ? tr("1 of its %1 cells could not be read and stands empty.").arg(cell_count)
-                : tr("%1 of its %2 cells could not be read and stand empty.").arg(report.lost_cells).arg(cell_count);
-    if (report.figures_lost)
+    if (report.lost_cells > 0)
+        text += lost_cells_text(report, cell_count);
+    // Reading stops at the first figure it cannot read, so a lost budget
+    // means a lost turn, while a lost turn leaves the budget read before it.
+    if (report.budget_lost)
         text += QLatin1Char(' ') + tr("Its money and turn could not be read either; they are those of a new city.");
+    else if (report.turn_lost)
+        text += QLatin1Char(' ') +
+                tr("Its turn could not be read either; it is that of a new city. Its money was read.");
     text += QStringLiteral("\n\n") + tr("Saving over the file keeps only what was read.");
-    // Over the game window, which waits for OK: the player reads it before
-    // playing on, or saving over the file.
-    make_player_message(game, QMessageBox::Warning, text)->open();
+    // Window-modal, over the game window: the player reads it before playing
+    // on, or saving over the file.
+    open_player_message(game, QMessageBox::Warning, text);
 }

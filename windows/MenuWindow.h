@@ -31,6 +31,7 @@ private:
     void new_game_clicked();
     void increase_clicked();
     void decrease_clicked();
+    void show_grid_size();
     void start_game_clicked();
     void load_game_clicked();
     MainWindow* open_game(City* city);
@@ -40,6 +41,7 @@ private:
     void report_unloadable_city(QString const& path, CityReadReport::Problem problem);
     void report_lost_cells(MainWindow* game, QString const& path, CityReadReport const& report, int cell_count);
     QString why_not_a_city(CityReadReport::Problem problem) const;
+    QString lost_cells_text(CityReadReport const& report, int cell_count) const;
 
     Ui_MenuWindow* ui;
     int grid_size;

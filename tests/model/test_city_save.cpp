@@ -1,15 +1,20 @@
-// Saving safely: a save that cannot complete answers false and leaves the
-// previous file as it was, a symbolic link keeps pointing at the updated file,
-// and a good save replaces the old content completely.
+// Saving safely: a save that cannot complete answers false, names the
+// system's error, and leaves the previous file as it was; a folder that cannot
+// be synced after the rename leaves the new file in place and says so; a
+// symbolic link keeps pointing at the updated file; and a good save replaces
+// the old content completely.
 //
 // The tests may run as root, whom file permissions do not stop, so failures
-// are provoked by paths that cannot hold a file and by a file-size limit.
+// are provoked by paths that cannot hold a file, a file-size limit and a disk
+// that refuses to sync.
 
 #include "City.h"
+#include "FailingSync.h"
 #include "ModelTestSupport.h"
 
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -56,6 +61,7 @@ private slots:
     void impossibleTargetsAreRefused_data();
     void impossibleTargetsAreRefused();
     void fileSizeLimitKeepsOldFile();
+    void unsyncedFolderKeepsNewFile();
     void symbolicLinkKeepsPointing_data();
     void symbolicLinkKeepsPointing();
 
@@ -87,18 +93,20 @@ void TestCitySave::goodSaveReplacesEverything()
 void TestCitySave::impossibleTargetsAreRefused_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::newRow("missing folder") << "missing/city.txt";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("a folder with a trailing slash") << "folder/";
-    QTest::newRow("inside a regular file") << "old.txt/city.txt";
-    QTest::newRow("link to a folder") << "link-to-folder";
-    QTest::newRow("link loop") << "loop-a";
-    QTest::newRow("empty path") << "";
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing folder") << "missing/city.txt" << ENOENT;
+    QTest::newRow("a folder") << "folder" << EISDIR;
+    QTest::newRow("a folder with a trailing slash") << "folder/" << EISDIR;
+    QTest::newRow("inside a regular file") << "old.txt/city.txt" << ENOTDIR;
+    QTest::newRow("link to a folder") << "link-to-folder" << EISDIR;
+    QTest::newRow("link loop") << "loop-a" << ELOOP;
+    QTest::newRow("empty path") << "" << ENOENT;
 }
 
 void TestCitySave::impossibleTargetsAreRefused()
 {
     QFETCH(QString, target);
+    QFETCH(int, error);
     ScratchFolder const& here = *folder;
     QVERIFY(fs::create_directory(here.path_of("folder")));
     QVERIFY(write_file(here.path_of("folder/inside.txt"), OLD_CONTENT));
@@ -110,6 +118,9 @@ void TestCitySave::impossibleTargetsAreRefused()
 
     std::string const path = target.isEmpty() ? std::string() : here.path_of(target.toStdString());
     QVERIFY(!city->save(path));
+    file_replacement::Result const result = city->save_reporting(path);
+    QCOMPARE(result.outcome, file_replacement::Result::UNCHANGED);
+    QCOMPARE(result.error, error);
 
     QCOMPARE(folder_listing(here.path()), before);
     QCOMPARE(folder_listing(here.path_of("folder")), QStringList{"inside.txt"});
@@ -119,7 +130,8 @@ void TestCitySave::impossibleTargetsAreRefused()
 }
 
 // A child process with a file-size limit below the city's size: the write
-// stops short, and the save must say so and keep the old file.
+// stops short, and the save must say so ("File too large") and keep the old
+// file.
 void TestCitySave::fileSizeLimitKeepsOldFile()
 {
     std::string const path = folder->path_of("city.txt");
@@ -134,18 +146,49 @@ void TestCitySave::fileSizeLimitKeepsOldFile()
         rlimit const limit{LIMIT_BYTES, LIMIT_BYTES};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             ::_exit(2);
-        ::_exit(big.save(path) ? 1 : 0);
+        file_replacement::Result const result = big.save_reporting(path);
+        ::_exit(result.outcome == file_replacement::Result::UNCHANGED ? result.error : 1);
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);  // the save answered false
+    QCOMPARE(WEXITSTATUS(status), EFBIG);
     QCOMPARE(read_file(path), OLD_CONTENT);
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 
     // Without the limit the same save succeeds.
     QVERIFY(big.save(path));
     QCOMPARE(City(path).get_grid_size(), 20);
+}
+
+// Everything but the last step, the folder's sync after the rename, goes
+// through: the path holds the new city whole, and the save says that only
+// its safety on the disk is unconfirmed. A child process fails the syncs of
+// the one descriptor the save opens first, its folder.
+void TestCitySave::unsyncedFolderKeepsNewFile()
+{
+    std::string const path = folder->path_of("city.txt");
+    QVERIFY(write_file(path, OLD_CONTENT));
+    constexpr int NO_FILTER = 100;
+    constexpr int WRONG_OUTCOME = 101;
+
+    pid_t const child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        int const folder_descriptor = failing_sync::next_descriptor();
+        if (!failing_sync::make_syncs_fail(folder_descriptor))
+            ::_exit(NO_FILTER);
+        file_replacement::Result const result = city->save_reporting(path);
+        ::_exit(result.outcome == file_replacement::Result::NOT_SYNCED ? result.error : WRONG_OUTCOME);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NO_FILTER)
+        QSKIP("this system does not let a process filter its own system calls");
+    QCOMPARE(WEXITSTATUS(status), EIO);
+    QCOMPARE(read_file(path), WORKED_EXAMPLE);
+    QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 }
 
 void TestCitySave::symbolicLinkKeepsPointing_data()

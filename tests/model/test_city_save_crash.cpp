@@ -10,6 +10,7 @@
 // number of kills (the moments themselves depend on the machine's speed).
 
 #include "City.h"
+#include "FailingSync.h"
 #include "ModelTestSupport.h"
 
 #include <QtTest>
@@ -27,11 +28,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,33 +83,6 @@ QStringList others_in(fs::path const& folder, std::string const& target_name)
             names << QString::fromStdString(entry.path().filename().string());
     names.sort();
     return names;
-}
-
-
-// Makes every fsync and fdatasync of this process fail with EIO, as they do
-// when the disk cannot write; every other system call runs as usual.
-bool make_syncs_fail()
-{
-#if defined(__x86_64__)
-    constexpr __u32 ARCHITECTURE = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr __u32 ARCHITECTURE = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ARCHITECTURE, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA)),
-    };
-    sock_fprog const program{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 } // namespace
@@ -321,7 +290,7 @@ void TestCitySaveCrash::failedSyncKeepsOldFile()
     pid_t const child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        if (!make_syncs_fail())
+        if (!failing_sync::make_syncs_fail())
             ::_exit(CHILD_NO_FILTER);
         int const probe = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
         if (::fsync(probe) == 0 || errno != EIO)

@@ -119,3 +119,11 @@ QString style_of(QWidget const& parent, char const* object_name)
     auto* widget = parent.findChild<QWidget*>(QLatin1String(object_name));
     return widget != nullptr ? widget->styleSheet() : QStringLiteral("<no widget %1>").arg(object_name);
 }
+
+QString as_read(QString const& shown)
+{
+    QString text = shown;
+    text.remove(QChar(0x2060));
+    text.replace(QChar(0x00A0), QLatin1Char(' '));
+    return text;
+}

@@ -40,3 +40,7 @@ void close_game_windows();
 
 // Read the widget's style sheet, for the highlighted-button checks.
 QString style_of(QWidget const& parent, char const* object_name);
+
+// A message as the player reads it: the invisible word joiners that keep a
+// path's names from wrapping dropped, and its no-break spaces as spaces.
+QString as_read(QString const& shown);

@@ -1,12 +1,16 @@
 // Saving from the game window: the dialog's path gets exactly the city file,
-// a cancelled dialog writes nothing, and a save that cannot be written is
-// reported while the game goes on with the same city.
+// a name typed without a suffix gets ".txt", a cancelled dialog writes
+// nothing, and a save that does not end safely on the disk is reported, with
+// the system's reason, while the game goes on with the same city.
 
 #include "City.h"
+#include "FailingSync.h"
 #include "WindowTestSupport.h"
 #include "MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -15,7 +19,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,9 +51,13 @@ private slots:
 
     void save_writes_city_file_and_reports_nothing();
     void saving_again_rewrites_the_file();
+    void name_without_suffix_gets_txt_data();
+    void name_without_suffix_gets_txt();
     void cancelled_dialog_writes_nothing();
     void failed_save_is_reported_and_game_goes_on_data();
     void failed_save_is_reported_and_game_goes_on();
+    void failure_on_the_disk_is_reported_data();
+    void failure_on_the_disk_is_reported();
 
 private:
     // Clicks "Save City" with the dialog answered by the given function and
@@ -106,6 +120,49 @@ void TestMainWindowSave::saving_again_rewrites_the_file()
     QVERIFY(message_boxes().isEmpty());
 }
 
+void TestMainWindowSave::name_without_suffix_gets_txt_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("no suffix") << "mycity" << "mycity.txt" << true;
+    QTest::newRow("blanks, no suffix") << "my new city" << "my new city.txt" << true;
+    QTest::newRow(".txt") << "mycity.txt" << "mycity.txt" << true;
+    QTest::newRow("another suffix") << "mycity.backup" << "mycity.backup" << true;
+    QTest::newRow("a dot in the name") << "my.city" << "my.city" << true;
+    QTest::newRow("a dotted folder") << "v1.2/mycity" << "v1.2/mycity.txt" << true;
+    // The ".txt" file exists: replaced only when the player says so.
+    QTest::newRow("a dotted folder, replacing") << "v1.2/old" << "v1.2/old.txt" << true;
+    QTest::newRow("a dotted folder, not replacing") << "v1.2/old" << "v1.2/old.txt" << false;
+}
+
+// Typed into the real dialog and confirmed with its Save button.
+void TestMainWindowSave::name_without_suffix_gets_txt()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, replace);
+    QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("v1.2")));
+    write_file(*folder, QStringLiteral("v1.2/old.txt"), "older");
+    QString asked;
+    save_through_dialog([&](QFileDialog& dialog) {
+        // Answers the question about replacing a file, if one comes.
+        QTimer::singleShot(0, [&] {
+            if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = question->text();
+                question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            }
+        });
+        accept_path(dialog, folder->filePath(typed));
+    });
+
+    QCOMPARE(read_all(folder->filePath(written)), replace ? SMALL_CITY : QByteArray("older"));
+    QCOMPARE(QFile::exists(folder->filePath(typed)), typed == written);
+    QCOMPARE(asked, typed.endsWith(QStringLiteral("old")) ? QStringLiteral("old.txt already exists.\nDo you want to replace it?")
+                                                           : QString());
+    QVERIFY(message_boxes().isEmpty());
+}
+
 void TestMainWindowSave::cancelled_dialog_writes_nothing()
 {
     save_through_dialog(cancel);
@@ -119,15 +176,17 @@ void TestMainWindowSave::cancelled_dialog_writes_nothing()
 void TestMainWindowSave::failed_save_is_reported_and_game_goes_on_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::newRow("missing folder") << "missing/city.txt";
-    QTest::newRow("existing folder") << "folder";
-    QTest::newRow("under a plain file") << "loaded.txt/city.txt";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "missing/city.txt" << "No such file or directory";
+    QTest::newRow("existing folder") << "folder.txt" << "Is a directory";
+    QTest::newRow("under a plain file") << "loaded.txt/city.txt" << "Not a directory";
 }
 
 void TestMainWindowSave::failed_save_is_reported_and_game_goes_on()
 {
     QFETCH(QString, target);
-    QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("folder")));
+    QFETCH(QString, reason);
+    QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("folder.txt")));
     QString const path = folder->filePath(target);
     City* const city = window->get_city();
 
@@ -137,22 +196,122 @@ void TestMainWindowSave::failed_save_is_reported_and_game_goes_on()
     QCOMPARE(boxes.size(), 1);
     QMessageBox& box = *boxes.front();
     QCOMPARE(box.windowTitle(), QStringLiteral("Quillmere"));
-    QCOMPARE(box.text(), QStringLiteral("The city could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(box.icon(), QMessageBox::Warning);
+    QCOMPARE(as_read(box.text()), QStringLiteral("The city could not be saved to %1.\n\n"
+                                                 "The system's answer: %2.\n\n"
+                                                 "Any file already there is as it was.")
+                                      .arg(QDir::toNativeSeparators(path), reason));
+    // A screen reader hears the words alone, not the joiners that keep the
+    // path's names whole.
+    QAccessibleInterface* const alert = QAccessible::queryAccessibleInterface(&box);
+    QStringList heard;
+    for (int i = 0; i < alert->childCount(); ++i)
+        if (alert->child(i)->role() == QAccessible::StaticText)
+            heard << alert->child(i)->text(QAccessible::Name);
+    QVERIFY2(heard.contains(as_read(box.text())), qPrintable(heard.join(QLatin1Char('|'))));
+    // Held up like the load messages: only this window, until OK.
     QVERIFY(box.isVisible());
+    QCOMPARE(box.windowModality(), Qt::WindowModal);
+    QCOMPARE(QApplication::activeModalWidget(), &box);
     // Nothing half-written beside the loaded file.
     QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{"loaded.txt"});
     QCOMPARE(read_all(folder->filePath(QStringLiteral("loaded.txt"))), SMALL_CITY);
 
-    // The box does not stop the game: the same city ticks and takes turns.
+    // The tick goes on, and after OK so does the game, with the same city.
     QVERIFY(window->isVisible());
     QCOMPARE(window->get_city(), city);
     window->main_loop();
-    window->findChild<QAbstractButton*>(QStringLiteral("btn_next"))->click();
-    QCOMPARE(city->get_turn(), 6);
-
     box.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(message_boxes().isEmpty());
+    window->findChild<QAbstractButton*>(QStringLiteral("btn_next"))->click();
+    QCOMPARE(city->get_turn(), 6);
+}
+
+namespace {
+
+// How a save went in a child process whose disk misbehaves as asked, sent
+// back through a pipe: the child's syncs or its file size are limited, which
+// cannot be undone, so the game's own process stays untouched.
+enum class Disk { FILE_SYNC_FAILS, FOLDER_SYNC_FAILS, FILE_SIZE_LIMIT };
+
+bool save_in_child(City const& city, std::string const& path, Disk disk, file_replacement::Result& result)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return false;
+    pid_t const child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::close(channel[0]);
+        bool ready = true;
+        if (disk == Disk::FILE_SIZE_LIMIT) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            constexpr rlim_t LIMIT_BYTES = 10;
+            rlimit const limit{LIMIT_BYTES, LIMIT_BYTES};
+            ready = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        } else {
+            // The save opens its folder first, so it gets the lowest free
+            // descriptor.
+            int const only = disk == Disk::FOLDER_SYNC_FAILS ? failing_sync::next_descriptor() : -1;
+            ready = failing_sync::make_syncs_fail(only);
+        }
+        file_replacement::Result const outcome =
+            ready ? city.save_reporting(path) : file_replacement::Result{file_replacement::Result::REPLACED, -1};
+        int const sent[2] = {int(outcome.outcome), outcome.error};
+        ::_exit(::write(channel[1], sent, sizeof sent) == sizeof sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    int received[2] = {0, 0};
+    bool const read = ::read(channel[0], received, sizeof received) == sizeof received;
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result = file_replacement::Result{file_replacement::Result::Outcome(received[0]), received[1]};
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0 && result.error != -1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Disk)
+
+void TestMainWindowSave::failure_on_the_disk_is_reported_data()
+{
+    QTest::addColumn<Disk>("disk");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("file");
+    QString const not_saved = QStringLiteral("The city could not be saved to %1.\n\n"
+                                             "The system's answer: %2.\n\n"
+                                             "Any file already there is as it was.");
+    QTest::newRow("a file-size limit") << Disk::FILE_SIZE_LIMIT << not_saved.arg("%1", "File too large")
+                                            << QByteArray("older");
+    QTest::newRow("the file cannot be synced") << Disk::FILE_SYNC_FAILS << not_saved.arg("%1", "Input/output error")
+                                               << QByteArray("older");
+    QTest::newRow("only the folder cannot be synced")
+        << Disk::FOLDER_SYNC_FAILS
+        << QStringLiteral("The city was saved to %1, but the system could not confirm that it is safely on the "
+                          "disk.\n\nThe system's answer: Input/output error.\n\n"
+                          "The file holds the new city. If the computer loses power or crashes before the disk "
+                          "has caught up, the file may be back as it was before this save.")
+        << SMALL_CITY;
+}
+
+// Failures the game can meet only on a real disk, made in a child process;
+// the text is the one the game window shows for the result.
+void TestMainWindowSave::failure_on_the_disk_is_reported()
+{
+    QFETCH(Disk, disk);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, file);
+    QString const path = write_file(*folder, QStringLiteral("saved.txt"), "older");
+
+    file_replacement::Result result;
+    if (!save_in_child(*window->get_city(), path.toStdString(), disk, result))
+        QSKIP("this system does not let a process filter its own system calls or limit its files");
+
+    QCOMPARE(as_read(MainWindow::save_outcome_text(path, result)), text.arg(path));
+    QCOMPARE(read_all(path), file);
 }
 
 QTEST_MAIN(TestMainWindowSave)

@@ -1,12 +1,14 @@
 // The game window's tool and overlay selection as the player sees it: which
 // tool is taken, the fall-back to navigating when the city cannot pay, and
-// which single button of each group is highlighted afterwards.
+// which single button of each group is highlighted afterwards, and described
+// as selected to a screen reader.
 
 #include "City.h"
 #include "WindowTestSupport.h"
 #include "MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -56,6 +58,8 @@ private slots:
     void overlay_selection_highlights_one_button_data();
     void overlay_selection_highlights_one_button();
     void next_advances_turn_and_adds_revenue();
+    void selection_is_told_to_screen_readers_data();
+    void selection_is_told_to_screen_readers();
 
 private:
     // A game window on a city read from a file, its tick stopped so that
@@ -215,6 +219,49 @@ void TestMainWindowSelection::next_advances_turn_and_adds_revenue()
     QCOMPARE(city.get_budget(), 64 + 2 * 19);
     click("btn_next");
     QCOMPARE(city.get_turn(), 7);
+}
+
+void TestMainWindowSelection::selection_is_told_to_screen_readers_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QStringList>("described");
+    QTest::newRow("at start") << "" << QStringList{"btn_navigate", "btn_overlay_normal"};
+    QTest::newRow("house") << "btn_house" << QStringList{"btn_house", "btn_overlay_normal"};
+    QTest::newRow("hospital, unaffordable") << "btn_hospital" << QStringList{"btn_navigate", "btn_overlay_normal"};
+    QTest::newRow("remove") << "btn_destruct" << QStringList{"btn_destruct", "btn_overlay_normal"};
+    QTest::newRow("type overlay") << "btn_overlay_type" << QStringList{"btn_navigate", "btn_overlay_type"};
+    QTest::newRow("neighbour overlay") << "btn_overlay_neighbor" << QStringList{"btn_navigate", "btn_overlay_neighbor"};
+}
+
+// The selected tool and overlay are described as "Selected"; the buttons
+// stay plain buttons that never take the keyboard, so nothing looks or acts
+// otherwise.
+void TestMainWindowSelection::selection_is_told_to_screen_readers()
+{
+    QFETCH(QString, clicked);
+    QFETCH(QStringList, described);
+    open_city(empty_city_text(3, 150));
+    if (!clicked.isEmpty())
+        click(clicked.toLatin1().constData());
+
+    QStringList buttons;
+    for (char const* name : TOOL_BUTTONS)
+        buttons << QLatin1String(name);
+    for (char const* name : OVERLAY_BUTTONS)
+        buttons << QLatin1String(name);
+    QStringList selected;
+    for (QString const& name : buttons) {
+        auto* button = window->findChild<QAbstractButton*>(name);
+        QAccessibleInterface* const about = QAccessible::queryAccessibleInterface(button);
+        QString const description = about->text(QAccessible::Description);
+        if (description == QStringLiteral("Selected"))
+            selected << name;
+        else
+            QVERIFY2(description.isEmpty(), qPrintable(description));
+        QVERIFY(!about->state().checkable);
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+    QCOMPARE(selected, described);
 }
 
 QTEST_MAIN(TestMainWindowSelection)

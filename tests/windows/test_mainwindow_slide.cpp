@@ -1,13 +1,18 @@
 // The side menu's slide: how many ticks of the game window it takes to show
-// and to hide the tool panel, from every position the player can leave it in.
+// and to hide the tool panel, from every position the player can leave it in,
+// and that a screen reader hears of the tool buttons only while they can be
+// on the screen.
 
 #include "City.h"
 #include "WindowTestSupport.h"
 #include "MainWindow.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(MainWindow::SideMenuStatus)
@@ -38,6 +43,7 @@ private slots:
     void closing_while_hidden();
     void closing_interrupts_opening();
     void panel_keeps_its_container_size();
+    void hidden_menu_is_not_reported_as_showing();
 
 private:
     // Requests the state and ticks until the tick has settled it into another
@@ -45,6 +51,8 @@ private:
     int ticks_to_settle(MainWindow::SideMenuStatus request);
     void tick(int count);
     int panel_x() const { return panel->x(); }
+    // The tool buttons that accessibility reports as invisible, of eight.
+    int invisible_tool_buttons() const;
 
     std::unique_ptr<MainWindow> window;
     QWidget* side_menu = nullptr;
@@ -170,6 +178,38 @@ void TestMainWindowSlide::panel_keeps_its_container_size()
     QCoreApplication::processEvents();
     window->main_loop();
     QCOMPARE(panel->size(), side_menu->size());
+}
+
+int TestMainWindowSlide::invisible_tool_buttons() const
+{
+    QList<QAbstractButton*> const buttons = panel->findChildren<QAbstractButton*>();
+    return int(std::count_if(buttons.begin(), buttons.end(), [](QAbstractButton* button) {
+        return QAccessible::queryAccessibleInterface(button)->state().invisible;
+    }));
+}
+
+void TestMainWindowSlide::hidden_menu_is_not_reported_as_showing()
+{
+    constexpr int TOOL_BUTTONS = 8;
+    QCOMPARE(panel->findChildren<QAbstractButton*>().size(), TOOL_BUTTONS);
+    QCOMPARE(invisible_tool_buttons(), TOOL_BUTTONS);
+    // From the first tick of an opening the panel can be seen.
+    window->set_side_menu_status(MainWindow::OPENING);
+    tick(1);
+    QCOMPARE(invisible_tool_buttons(), 0);
+    QVERIFY(ticks_to_settle(MainWindow::OPENING) < TICK_LIMIT);
+    QCOMPARE(invisible_tool_buttons(), 0);
+    // Still partly in sight while it slides away; gone once hidden.
+    window->set_side_menu_status(MainWindow::CLOSING);
+    tick(20);
+    QCOMPARE(invisible_tool_buttons(), 0);
+    QVERIFY(ticks_to_settle(MainWindow::CLOSING) < TICK_LIMIT);
+    QCOMPARE(window->get_side_menu_status(), MainWindow::HIDDEN);
+    QCOMPARE(invisible_tool_buttons(), TOOL_BUTTONS);
+    // A closing request while hidden slides nothing into sight.
+    window->set_side_menu_status(MainWindow::CLOSING);
+    tick(3);
+    QCOMPARE(invisible_tool_buttons(), TOOL_BUTTONS);
 }
 
 QTEST_MAIN(TestMainWindowSlide)

@@ -1,6 +1,7 @@
-// The start window: picking the map size, starting a new city, loading a
-// saved one (and telling the player when a file holds no city, or only part
-// of one), and stepping aside for the game window.
+// The start window: picking the map size (as seen, and as a screen reader
+// hears it), starting a new city, loading a saved one (and telling the
+// player when a file holds no city, or only part of one), and stepping
+// aside for the game window.
 
 #include "City.h"
 #include "WindowTestSupport.h"
@@ -8,6 +9,7 @@
 #include "MenuWindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,8 +20,10 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 class TestMenuWindow : public QObject {
@@ -33,6 +37,8 @@ private slots:
     void starts_on_main_page_with_size_20();
     void size_buttons_stop_at_bounds_data();
     void size_buttons_stop_at_bounds();
+    void size_is_told_to_screen_readers_data();
+    void size_is_told_to_screen_readers();
     void start_city_opens_new_city_of_chosen_size_data();
     void start_city_opens_new_city_of_chosen_size();
     void load_city_opens_city_from_file();
@@ -42,6 +48,7 @@ private slots:
     void city_that_cannot_be_loaded_is_reported();
     void city_with_lost_cells_opens_with_warning_data();
     void city_with_lost_cells_opens_with_warning();
+    void long_path_wraps_only_between_names();
     void cancelled_load_stays_on_main_page();
     void interface_font_has_comic_stand_in();
 
@@ -147,6 +154,45 @@ void TestMenuWindow::size_buttons_stop_at_bounds()
     }
     QCOMPARE(menu->get_grid_size(), size);
     QCOMPARE(shown_size(), QString::number(size));
+}
+
+void TestMenuWindow::size_is_told_to_screen_readers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("at start") << "btn_increase_size" << 0 << "Map size: 20 by 20 cells";
+    QTest::newRow("one step up") << "btn_increase_size" << 1 << "Map size: 22 by 22 cells";
+    QTest::newRow("up to the bound") << "btn_increase_size" << 5 << "Map size: 30 by 30 cells, the largest";
+    QTest::newRow("up past the bound") << "btn_increase_size" << 7 << "Map size: 30 by 30 cells, the largest";
+    QTest::newRow("one step down") << "btn_decrease_size" << 1 << "Map size: 18 by 18 cells";
+    QTest::newRow("down past the bound") << "btn_decrease_size" << 6 << "Map size: 10 by 10 cells, the smallest";
+}
+
+// The arrows are named for what they do, and the chosen size is the size
+// label's name and both arrows' description; what the screen shows stays
+// the bare number beside two pictures.
+void TestMenuWindow::size_is_told_to_screen_readers()
+{
+    QFETCH(QString, button);
+    QFETCH(int, clicks);
+    QFETCH(QString, heard);
+    click("btn_new");
+    auto* label = menu->findChild<QLabel*>(QStringLiteral("label_grid_size"));
+    auto* smaller = menu->findChild<QAbstractButton*>(QStringLiteral("btn_decrease_size"));
+    auto* larger = menu->findChild<QAbstractButton*>(QStringLiteral("btn_increase_size"));
+    auto* pressed = menu->findChild<QAbstractButton*>(button);
+    for (int i = 0; i < clicks; ++i)
+        pressed->click();
+
+    QCOMPARE(QAccessible::queryAccessibleInterface(smaller)->text(QAccessible::Name), QStringLiteral("Smaller map"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(larger)->text(QAccessible::Name), QStringLiteral("Larger map"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), heard);
+    QCOMPARE(QAccessible::queryAccessibleInterface(smaller)->text(QAccessible::Description), heard);
+    QCOMPARE(QAccessible::queryAccessibleInterface(larger)->text(QAccessible::Description), heard);
+    QCOMPARE(shown_size(), heard.section(QLatin1Char(' '), 2, 2));
+    QVERIFY(smaller->text().isEmpty());
+    QVERIFY(larger->text().isEmpty());
 }
 
 void TestMenuWindow::start_city_opens_new_city_of_chosen_size_data()
@@ -267,8 +313,11 @@ void TestMenuWindow::city_that_cannot_be_loaded_is_reported()
     QCOMPARE(boxes.size(), 1);
     QPointer<QMessageBox> box = boxes.front();
     QCOMPARE(box->parentWidget(), menu.get());
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
     QCOMPARE(box->icon(), QMessageBox::Critical);
-    QVERIFY2(box->text().contains(QDir::toNativeSeparators(path)), qPrintable(box->text()));
+    QVERIFY2(as_read(box->text()).startsWith(QStringLiteral("No city could be loaded from %1.\n\n")
+                                                 .arg(QDir::toNativeSeparators(path))),
+             qPrintable(box->text()));
     QVERIFY2(box->text().contains(reason), qPrintable(box->text()));
 
     // Enter closes it, and the player can choose again. The press alone
@@ -284,34 +333,100 @@ void TestMenuWindow::city_that_cannot_be_loaded_is_reported()
 void TestMenuWindow::city_with_lost_cells_opens_with_warning_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("count");
-    QTest::addColumn<bool>("figuresLost");
-    QTest::newRow("file ends early") << QByteArray("2\n64\n5\n5 19\n") << "3 of its 4 cells could not be read and stand empty" << false;
-    QTest::newRow("unknown building number") << QByteArray("2 64 5 5 19 1 9 0") << "1 of its 4 cells could not be read and stands empty" << false;
-    QTest::newRow("a word among the cells") << QByteArray("2 64 5 5 19 clinic 3 0") << "3 of its 4 cells" << false;
-    QTest::newRow("no money or turn") << QByteArray("2 64") << "4 of its 4 cells" << true;
+    QTest::addColumn<QString>("lost");
+    QTest::addColumn<int>("budget");
+    QTest::addColumn<int>("turn");
+    QTest::newRow("file ends early") << QByteArray("2\n64\n5\n5 19\n")
+                                     << "3 of its 4 cells could not be read and stand empty." << 64 << 5;
+    QTest::newRow("unknown building number") << QByteArray("2 64 5 5 19 1 9 0")
+                                             << "1 of its 4 cells could not be read and stands empty." << 64 << 5;
+    QTest::newRow("a word among the cells") << QByteArray("2 64 5 5 19 clinic 3 0")
+                                            << "3 of its 4 cells could not be read and stand empty." << 64 << 5;
+    QTest::newRow("ends after the money")
+        << QByteArray("2\n64\n")
+        << "4 of its 4 cells could not be read and stand empty. Its turn could not be read either; it is that "
+           "of a new city. Its money was read."
+        << 64 << 1;
+    QTest::newRow("no money or turn")
+        << QByteArray("2\n")
+        << "4 of its 4 cells could not be read and stand empty. Its money and turn could not be read either; "
+           "they are those of a new city."
+        << 150 << 1;
+    QTest::newRow("the only cell lost") << QByteArray("1\n64\n5\n")
+                                        << "Its only cell could not be read and stands empty." << 64 << 5;
+    QTest::newRow("the only cell and the turn lost")
+        << QByteArray("1 64 fifth")
+        << "Its only cell could not be read and stands empty. Its turn could not be read either; it is that of a "
+           "new city. Its money was read."
+        << 64 << 1;
 }
 
 void TestMenuWindow::city_with_lost_cells_opens_with_warning()
 {
     QFETCH(QByteArray, text);
-    QFETCH(QString, count);
-    QFETCH(bool, figuresLost);
+    QFETCH(QString, lost);
+    QFETCH(int, budget);
+    QFETCH(int, turn);
     QTemporaryDir folder;
     QString const path = write_file(folder, QStringLiteral("damaged.txt"), text);
     load(path);
 
     QVERIFY(game() != nullptr);
-    QCOMPARE(game()->get_city()->get_grid_size(), 2);
+    City const& city = *game()->get_city();
+    QCOMPARE(city.get_budget(), budget);
+    QCOMPARE(city.get_turn(), turn);
     QVERIFY(!menu->isVisible());
     QList<QMessageBox*> const boxes = visible_message_boxes();
     QCOMPARE(boxes.size(), 1);
     QMessageBox const* box = boxes.front();
     QCOMPARE(box->parentWidget(), game());
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
     QCOMPARE(box->icon(), QMessageBox::Warning);
-    QVERIFY2(box->text().contains(QDir::toNativeSeparators(path)), qPrintable(box->text()));
-    QVERIFY2(box->text().contains(count), qPrintable(box->text()));
-    QCOMPARE(box->text().contains(QStringLiteral("money and turn")), figuresLost);
+    QCOMPARE(as_read(box->text()), QStringLiteral("Part of the city in %1 could not be read.\n\n%2\n\n"
+                                                  "Saving over the file keeps only what was read.")
+                                       .arg(QDir::toNativeSeparators(path), lost));
+}
+
+// A path wraps after a "/" where the box is narrow, and a name never
+// breaks, at its blanks and hyphens neither. The box's text is laid out as
+// its label lays it out, word-wrapped in the box's font, at widths where the
+// prose and the path must both wrap.
+void TestMenuWindow::long_path_wraps_only_between_names()
+{
+    QTemporaryDir folder;
+    QString const inner = QStringLiteral("My Saved Cities/the-old-town (copy)");
+    QVERIFY(QDir(folder.path()).mkpath(inner));
+    QString const path = write_file(folder, inner + QStringLiteral("/a city by the river.txt"), "2\n64\n");
+    load(path);
+
+    QList<QMessageBox*> const boxes = visible_message_boxes();
+    QCOMPARE(boxes.size(), 1);
+    QString const shown = boxes.front()->text();
+    QStringList const names = QDir::toNativeSeparators(path).split(QDir::separator(), Qt::SkipEmptyParts);
+    for (int width : {120, 200, 320}) {
+        QTextLayout layout(shown, boxes.front()->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << as_read(shown.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+        int lines_in_path = 0;
+        for (QString const& name : names) {
+            auto const holds_name = [&name](QString const& line) { return line.contains(name); };
+            QVERIFY2(std::any_of(lines.begin(), lines.end(), holds_name),
+                     qPrintable(QStringLiteral("%1 is cut at width %2: %3").arg(name).arg(width).arg(lines.join('|'))));
+            lines_in_path += int(std::count_if(lines.begin(), lines.end(), holds_name));
+        }
+        // Each name on a line of its own at the narrowest width: the path
+        // does wrap, and only after its separators.
+        if (width == 120)
+            QCOMPARE(lines_in_path, names.size());
+    }
 }
 
 void TestMenuWindow::cancelled_load_stays_on_main_page()
