@@ -20,6 +20,8 @@ PACKAGES=(
     # the install tests: desktop-file-validate, appstreamcli, dpkg-deb and
     # dpkg-shlibdeps, and file, which CPack needs to find the libraries to depend on
     desktop-file-utils appstream dpkg-dev file
+    # the package test: lintian, which checks the .deb against Debian Policy
+    lintian
     # the fuzzer (clang with libFuzzer) and the lifetime test under memcheck
     clang libclang-rt-14-dev valgrind
 )

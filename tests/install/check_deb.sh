@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the .deb, unpacks it into a scratch root and checks that the files
-# are where its desktop entry and AppStream file say, and that it depends on
-# the Qt libraries and the font the game asks for.
+# are where its desktop entry and AppStream file say, that it depends on the
+# Qt libraries and the font the game asks for, that its binary is hardened,
+# and that lintian finds nothing in it beyond the tags overridden with a reason.
 set -euo pipefail
 build_dir=$1
 work=$2
 app_id=org.quillmere.Quillmere
+package=quillmere
+games=/usr/games
 
 rm -rf "$work"
 mkdir -p "$work/root"
@@ -24,7 +27,7 @@ for installed in "$desktop" "$metainfo"; do
 done
 
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-[ -x "$root/usr/bin/$exec_name" ] || { echo "Exec=$exec_name is not in /usr/bin"; exit 1; }
+[ -x "$root$games/$exec_name" ] || { echo "Exec=$exec_name is not in $games"; exit 1; }
 
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 ls "$root"/usr/share/icons/hicolor/*/apps/"$icon_name".png > /dev/null ||
@@ -34,10 +37,44 @@ launchable=$(sed -n 's/.*<launchable type="desktop-id">\(.*\)<\/launchable>.*/\1
 [ -f "$root/usr/share/applications/$launchable" ] ||
     { echo "launchable $launchable is not installed"; exit 1; }
 binary=$(sed -n 's/.*<binary>\(.*\)<\/binary>.*/\1/p' "$metainfo")
-[ -x "$root/usr/bin/$binary" ] || { echo "binary $binary is not installed"; exit 1; }
+[ -x "$root$games/$binary" ] || { echo "binary $binary is not installed in $games"; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt5widgets5 libqt5gui5 libqt5core5a fonts-comic-neue; do
     grep -q "$needed" <<< "$depends" || { echo "Depends lacks $needed: $depends"; exit 1; }
 done
+# The changelog is made from the AppStream release notes; its newest entry
+# must be the package's own version.
+version=$(dpkg-deb -f "$deb" Version)
+newest=$(zcat "$root/usr/share/doc/$package/changelog.gz" | head -n 1)
+[[ $newest == "$package ($version) "* ]] ||
+    { echo "the changelog's newest entry is not version $version: $newest"; exit 1; }
+
+# Debian's hardening, read from the packaged (stripped) binary: immediate
+# binding and a read-only relocation table (full RELRO), a position-independent
+# executable, and the stack protector's failure handler.
+game="$root$games/$exec_name"
+readelf -d -W "$game" > "$work/dynamic"
+readelf -l -W "$game" > "$work/segments"
+readelf -h -W "$game" > "$work/header"
+readelf --dyn-syms -W "$game" > "$work/symbols"
+grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW' "$work/dynamic" ||
+    { echo "the packaged game is not linked with -z now (no BIND_NOW)"; exit 1; }
+grep -q GNU_RELRO "$work/segments" ||
+    { echo "the packaged game has no RELRO segment"; exit 1; }
+grep -Eq 'Type: +DYN' "$work/header" && grep -Eq '\(FLAGS_1\).* PIE' "$work/dynamic" ||
+    { echo "the packaged game is not a position-independent executable"; exit 1; }
+grep -q ' __stack_chk_fail' "$work/symbols" ||
+    { echo "the packaged game has no stack protector (__stack_chk_fail)"; exit 1; }
+
+# Every tag lintian prints fails the test: errors and warnings must be mended,
+# and an info or pedantic tag that is meant to stay goes, with its reason, in
+# an overrides file installed as /usr/share/lintian/overrides/quillmere,
+# which lintian then keeps quiet about (and reports when it no longer matches).
+if ! lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" > "$work/lintian.log" 2>&1 ||
+    grep -Eq '^[EWIPX]: ' "$work/lintian.log"; then
+    echo "lintian --pedantic on $(basename "$deb"):"
+    cat "$work/lintian.log"
+    exit 1
+fi
 echo "debian package ok: $(basename "$deb")"

@@ -28,7 +28,7 @@ log="$root/run.log"
 # A desktop session provides a private runtime folder; without one Qt warns.
 runtime="$root/runtime"
 mkdir -m 700 "$runtime"
-XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/usr/bin/quillmere" > "$log" 2>&1 &
+XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/usr/games/quillmere" > "$log" 2>&1 &
 pid=$!
 sleep "$run_seconds"
 if ! kill -0 "$pid" 2> /dev/null; then
