@@ -3,13 +3,12 @@
 #include "MapPainter.h"
 #include "MainWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -28,6 +27,11 @@ constexpr float MAX_ZOOM = 10.0f;
 // columns asks for it, and leaving the band beside the open menu closes it.
 constexpr int SIDE_MENU_TRIGGER_WIDTH_PIXELS = 100;
 constexpr int SIDE_MENU_BAND_WIDTH_PIXELS = 420;
+
+// What a screen reader calls the map view; its description is the
+// statistics panel.
+char const* const ACCESSIBLE_NAME = "City map";
+QChar const ACCESSIBLE_LINE_BREAK = QLatin1Char('\n');
 
 char const* const INFORMATION_BOX_TITLE = "Quillmere";
 char const* const INFORMATION_BOX_STYLE = "font: 14pt \"Comic Sans MS\";";
@@ -48,6 +52,8 @@ GameWidget::GameWidget(QWidget* parent)
     , grid_size(city->get_grid_size())
 {
     load_icons();
+    setAccessibleName(QString::fromLatin1(ACCESSIBLE_NAME));
+    describe_statistics(MapPainter::statistics_lines(*city));
     setAttribute(Qt::WA_MouseTracking);
     // Every paint covers the whole widget with the ground first, so the game
     // window's background under it need not be drawn at every tick as well.
@@ -68,10 +74,8 @@ GameWidget::~GameWidget()
 void GameWidget::load_icons()
 {
     icons = building_pictures::load();
-    // Copies stretched from the pictures loaded before are stale.
-    scaled_icons = ScaledIcons(icons.data());
-    // The record's copies belonged to the images let go of just now.
-    frame_record = FrameRecord();
+    // Copies stretched from the images loaded before are stale.
+    scaled_icons.clear();
 }
 
 void GameWidget::loop()
@@ -248,30 +252,26 @@ void GameWidget::show_information(Building const& building, Qt::MouseButton butt
     box->show();
 }
 
-MapPainter GameWidget::map_painter() const
-{
-    MainWindow const* const game = game_window();
-    return MapPainter(*city, icons, scaled_icons, frame_record, projection(), game->get_selected_overlay_button(),
-                      game->get_selected_side_menu_button(), hover_cell, tick_count);
-}
-
 void GameWidget::paintEvent(QPaintEvent*)
 {
+    QStringList const statistics = MapPainter::statistics_lines(*city);
+    MainWindow const* const game = game_window();
+    MapPainter const map_painter(*city, scaled_icons, projection(), game->get_selected_overlay_button(),
+                                 game->get_selected_side_menu_button(), hover_cell, tick_count);
     QPainter painter(this);
-    map_painter().paint(painter, MapPainter::VISIBLE_CELLS);
+    map_painter.paint(painter, statistics);
+    describe_statistics(statistics);
 }
 
-QImage GameWidget::render_whole_grid() const { return render_walk(MapPainter::WHOLE_GRID); }
-
-QImage GameWidget::render_in_layers() const { return render_walk(MapPainter::VISIBLE_LAYERS); }
-
-// A painter on an image starts with a plain black pen; the one a painter on
-// this widget starts with is set up here by hand.
-QImage GameWidget::render_walk(int walk) const
+// A screen reader reads the statistics panel as the map view's description,
+// line for line as it is drawn, and hears when it changes.
+void GameWidget::describe_statistics(QStringList const& lines)
 {
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
-    map_painter().paint(painter, static_cast<MapPainter::Walk>(walk));
-    return image;
+    QString const description = lines.join(ACCESSIBLE_LINE_BREAK);
+    if (description == accessibleDescription())
+        return;
+    setAccessibleDescription(description);
+    // Qt 5 changes the text without telling the screen reader.
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "City.h"
-#include "FrameRecord.h"
 #include "MapProjection.h"
 #include "BuildingPictures.h"
 #include "ScaledIcons.h"
@@ -9,10 +8,7 @@
 #include <QWidget>
 
 class MainWindow;
-class MapPainter;
-class QImage;
 class QPainter;
-class QPixmap;
 
 // The map view: draws the city, the overlays, the tool preview and the
 // statistics every tick, and turns keys, wheel and clicks into camera moves
@@ -45,16 +41,8 @@ public:
     MapProjection projection() const;
     // Places the camera and zoom directly, without the keys and the wheel.
     void set_view(int camera_x, int camera_y, float zoom);
-    // The building images, in the catalogue's order.
-    building_pictures::Images const& get_icons() const { return icons; }
     // The memory the building images stretched for the last frame take.
     qsizetype kept_picture_bytes() const { return scaled_icons.kept_bytes(); }
-    // The same drawing as a paint, but walking every cell and drawing every
-    // grid line in full: the reference the visible-cell culling must match.
-    QImage render_whole_grid() const;
-    // The same drawing as a paint, but in layers, as a paint does where it
-    // cannot copy whole cells.
-    QImage render_in_layers() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -73,8 +61,7 @@ private:
     void release_camera_keys();
     bool is_in_this_window(QObject* receiver) const;
 
-    MapPainter map_painter() const;
-    QImage render_walk(int walk) const;
+    void describe_statistics(QStringList const& lines);
     void show_information(Building const& building, Qt::MouseButton button) const;
 
     City* city;
@@ -89,9 +76,8 @@ private:
     int tick_count = 0;
     City::Coordinates hover_cell = {-1, -1};
     building_pictures::Images icons;
-    // Filled as frames are drawn; caches, so drawing stays a const affair.
-    mutable ScaledIcons scaled_icons{icons.data()};
-    mutable FrameRecord frame_record;
+    // Filled as frames are drawn.
+    ScaledIcons scaled_icons{icons};
 };
 
 // Sets the painter's pen to the colour of a neighbour link kind (-1 red,

@@ -1,81 +1,66 @@
 #pragma once
 
-#include "CellLooks.h"
 #include "City.h"
-#include "BuildingPictures.h"
-#include "MapProjection.h"
 #include "MainWindow.h"
+#include "MapProjection.h"
 
-#include <vector>
+#include <QColor>
+#include <QFont>
+#include <QStringList>
+
+#include <optional>
 
 class Building;
-class FrameRecord;
-class LineFills;
 class ScaledIcons;
 
-class QColor;
 class QPainter;
-class QPixmap;
 
 // Draws one frame of the map view from a snapshot of what the frame shows:
-// the city, the building images, the projection, the game window's overlay
-// and tool, the hovered cell and the tick. What it keeps between frames lives
-// in the ScaledIcons and the FrameRecord it is given.
-//
-// A frame normally walks only the cells that can reach into the widget and
-// clips the grid lines to it, so a huge city costs no more to draw than the
-// part of it on screen; it copies each building in one piece with all the
-// frame draws in its cell (see CellLooks), and fills the rectangles straight
-// lines cover. Where whole cells cannot be copied it draws the visible cells
-// in layers as the plain drawing does, copying ready-stretched images over
-// what lies under them; VISIBLE_LAYERS asks for that. WHOLE_GRID draws
-// everything the plain way: every cell, every image stretched as it is drawn,
-// every line stroked. The last two exist so tests can prove the shortcuts
-// change no pixel.
+// the city, the projection, the game window's overlay and tool, the hovered
+// cell and the tick. It makes the plain drawing's calls in the plain
+// drawing's order, leaving out only the cells and grid lines that cannot
+// reach the widget, and copies building pictures already stretched
+// (ScaledIcons) where the plain drawing stretches them.
 class MapPainter {
 public:
-    enum Walk { VISIBLE_CELLS, VISIBLE_LAYERS, WHOLE_GRID };
+    static constexpr int CLUSTERED_HEALTH_LINK = -1;  // two health buildings side by side
+    static constexpr int GOLD_MINE_LINK = 0;          // a home next to a gold mine
+    static constexpr int HELPFUL_LINK = 1;            // a home next to anything else
 
-    // icons: the building images, in the catalogue's order;
-    // scaled_icons: ready-stretched copies of them, and record: the last
-    // frame's calls, both used and kept up to date by the visible walk.
-    MapPainter(City const& city, building_pictures::Images const& icons, ScaledIcons& scaled_icons, FrameRecord& record,
-               MapProjection const& projection, MainWindow::OverlayButton overlay,
-               MainWindow::SideMenuButton tool, City::Coordinates hover_cell, int tick_count);
+    // pictures: the building pictures ready to be copied, kept up to date as
+    // the frame is drawn.
+    MapPainter(City const& city, ScaledIcons& pictures, MapProjection const& projection,
+               MainWindow::OverlayButton overlay, MainWindow::SideMenuButton tool, City::Coordinates hover_cell,
+               int tick_count);
 
     // Expects a painter freshly opened on the map view, so that its initial
     // pen is the one the grid lines and the statistics are drawn with.
-    void paint(QPainter& painter, Walk walk) const;
+    void paint(QPainter& painter, QStringList const& statistics) const;
+
+    // Whether the frame at this tick shows the selected tool's preview.
+    bool shows_preview() const;
 
     // The ground under the whole map.
     static QColor background_color();
-    // The panel of the city's figures at the top left, in its own font; the
-    // last thing a frame draws.
-    static void draw_statistics(QPainter& painter, City const& city);
+    // The translucent square under a building of the category (Type overlay).
+    static QColor category_color(int category);
+    // Which link two neighbours show, if any.
+    static std::optional<int> link_kind(Building const& first, Building const& second);
+    // The only font the map view writes in, for the statistics.
+    static QFont statistics_font();
+    // The panel of the city's figures, one line each, as the map shows them.
+    static QStringList statistics_lines(City const& city);
+    // Writes them at the top left, in the painter's font and pen; the last
+    // thing a frame draws.
+    static void draw_statistics(QPainter& painter, QStringList const& lines);
 
 private:
-    void paint_plainly(QPainter& painter) const;
-    void repaint_recorded(QPainter& painter) const;
-    void finish_visible_frame(QPainter& painter) const;
-    static CellLooks::LinkPens link_pens(QPainter& painter);
-    std::vector<bool> draw_whole_cells(QPainter& painter, MapProjection::CellRange const& cells,
-                                       CellLooks const& looks) const;
-    void draw_category_fills(QPainter& painter, MapProjection::CellRange const& cells) const;
-    void draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells, LineFills const* fills) const;
-    void draw_tool_preview(QPainter& painter, Walk walk) const;
-    bool shows_preview() const;
-    void draw_grid_lines(QPainter& painter, MapProjection::CellRange const& cells, LineFills const& lines,
-                         CellLooks const& looks, std::vector<bool> whole_cells) const;
-    // draw(City::Coordinates, Building const&) for each building of the block.
-    template <class Draw>
-    void for_each_building(MapProjection::CellRange const& cells, Draw const& draw) const;
-    QPixmap const& icon_of(int type) const;
-    QRect widget_rect() const;
+    void draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells) const;
+    void draw_tool_preview(QPainter& painter) const;
+    void draw_grid_lines(QPainter& painter) const;
 
     City const& city;
-    building_pictures::Images const& icons;
-    ScaledIcons& scaled_icons;
-    FrameRecord& record;
+    ScaledIcons& pictures;
     MapProjection projection;
     MainWindow::OverlayButton overlay;
     MainWindow::SideMenuButton tool;

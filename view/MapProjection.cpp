@@ -31,12 +31,6 @@ MapProjection::MapProjection(int camera_x, int camera_y, float zoom, QSize widge
 {
 }
 
-bool MapProjection::operator==(MapProjection const& other) const
-{
-    return camera_x == other.camera_x && camera_y == other.camera_y && zoom == other.zoom &&
-           width == other.width && height == other.height && grid_size == other.grid_size;
-}
-
 // Single precision and truncation towards zero, exactly as the map has
 // always been drawn; the cast truncates.
 int MapProjection::to_widget_x(int map_x) const

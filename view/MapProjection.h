@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 #include "City.h"
 
 #include <QPoint>
@@ -24,42 +22,15 @@ public:
     struct IndexRange {
         int first;
         int last;
-
-        bool is_empty() const { return first > last; }
     };
 
-    // A block of cells (or of grid-line indices): columns x, rows y. Arrays
-    // that hold something for each cell of a block hold it column by column;
-    // index_of is the one place that finds a cell in them.
+    // A block of cells (or of grid-line indices): columns x, rows y.
     struct CellRange {
         IndexRange x;
         IndexRange y;
-
-        bool is_empty() const { return x.is_empty() || y.is_empty(); }
-        bool contains(int column, int row) const
-        {
-            return column >= x.first && column <= x.last && row >= y.first && row <= y.last;
-        }
-        std::size_t cell_count() const
-        {
-            return is_empty() ? 0 : std::size_t(x.last - x.first + 1) * std::size_t(y.last - y.first + 1);
-        }
-        // Callers check contains() first.
-        std::size_t index_of(int column, int row) const
-        {
-            return std::size_t(column - x.first) * std::size_t(y.last - y.first + 1) + std::size_t(row - y.first);
-        }
-        // The block with `cells` more on every side.
-        CellRange grown(int cells) const
-        {
-            return {{x.first - cells, x.last + cells}, {y.first - cells, y.last + cells}};
-        }
     };
 
     MapProjection(int camera_x, int camera_y, float zoom, QSize widget_size, int grid_size);
-
-    // The same camera, zoom, widget size and grid size: the same mapping.
-    bool operator==(MapProjection const& other) const;
 
     int to_widget_x(int map_x) const;
     int to_widget_y(int map_y) const;

@@ -1,105 +1,65 @@
 #pragma once
 
-#include "IconStretches.h"
-#include "PartKey.h"
-#include "RecentParts.h"
+#include "BuildingPictures.h"
 
-#include <QColor>
-#include <QImage>
 #include <QPixmap>
-#include <QRect>
+#include <QPoint>
 #include <QSize>
 
-#include <unordered_map>
-#include <utility>
-#include <vector>
+#include <map>
+#include <tuple>
 
 class QPainter;
+class QRect;
 
-// The building images stretched to the map's cell size, kept ready to be
-// copied: stretching an image as it is drawn costs many times more than
-// copying a ready one, and a frame draws hundreds of them.
+// The building pictures stretched once to the size a frame shows them at, in
+// the screen's own pixels, and copied from then on: stretching a picture as
+// it is drawn costs several times more than copying a ready one, and a frame
+// draws hundreds of them.
 //
-// Only the parts the cells of the last frame showed are kept. A cell that fits
-// in a tile (TILE_SIDE_PIXELS square) is kept whole and shared with every cell
-// that looks the same; a larger cell is kept in tiles, only those in view. So
-// the copies never hold much more than one widget's worth of pixels, even at
-// the largest zoom, where a cell is wider than the widget, and a moving
-// camera needs a new strip of tiles only every few ticks.
-//
-// A part has the pixels the plain call, QPainter::drawPixmap into the cell
-// rectangle with nearest-neighbour stretching, gives that part of the cell
-// (IconStretches). A part can also carry
-// what the frame draws in the cell around the image, as solid fills under and
-// over it; starting with the opaque ground, such a part is opaque and is
-// copied as it is.
-//
-// Sizes are in device pixels; a painter that scales (a high-density screen)
-// gets the plain call until parts are made at its scale.
+// A copy lands on the very pixels the stretching would give, because it is
+// stretched by that same call, drawPixmap into the cell rectangle, on a
+// transparent picture at the same scale, and put back a whole number of the
+// screen's pixels away. Where a cell's corner falls between the screen's
+// pixels (a ratio of 1.5 and an odd position), the picture is stretched with
+// that same fraction before its corner. Where no such copy exists, or it
+// would make the kept pictures hold more than twice the window's pixels
+// (huge cells), the picture is stretched as it is drawn.
 class ScaledIcons {
 public:
-    static constexpr int TYPE_COUNT = 6;
+    // icons: the building images, in the catalogue's order; not owned.
+    explicit ScaledIcons(building_pictures::Images const& icons);
 
-    using Fill = CellFill;
-    using CellLook = ::CellLook;
-
-    // A larger cell is kept in tiles of this side, from its top left corner.
-    static constexpr int TILE_SIDE_PIXELS = 128;
-
-    // A kept part, copied or to be copied again.
-    struct Part {
-        QImage pixels;
-        bool used;
-    };
-    // The pixels of source in the part's image, drawn at a point.
-    struct Copy {
-        QPoint at;
-        Part* part;
-        QRect source;
-    };
-
-    // icons: the six building images, indexed by Building::Type - 1; not owned.
-    explicit ScaledIcons(QPixmap const* icons);
-
-    // A frame draws with one painter, whose state stays as it is until the
-    // frame is finished; bounds is the widget, beyond which nothing shows.
-    void start_frame(QPainter const& painter, QRect const& bounds);
-    // Whether this frame's images are copied (rather than stretched plainly).
-    bool copying() const { return copies_possible; }
-    // Draws what drawPixmap(target, icon, icon.rect()) would, target being
-    // the cell rectangle; with a look, also what fillRect would draw for
-    // each of its fills, under and over the image. Returns whether it copied
-    // (rather than stretched the image plainly) and adds what it copied to
-    // copies, if given.
-    bool draw(QPainter& painter, int type, QRect const& target, CellLook const* look = nullptr,
-              std::vector<Copy>* copies = nullptr);
-    // Draws a copy a frame made again; valid while generation() stays the
-    // same.
-    void draw_again(QPainter& painter, Copy const& copy);
-    // Lets go of the parts and stretches the frame just drawn did not use.
+    // bounds: the size of the widget a frame is drawn on, in its own pixels.
+    void start_frame(QPainter const& painter, QSize bounds);
+    // Draws what painter.drawPixmap(target, icon, icon.rect()) draws.
+    void draw(QPainter& painter, int type, QRect const& target);
+    // Lets go of the pictures the frame just drawn did not use.
     void finish_frame();
-    // Changes whenever parts have been let go of.
-    quint64 generation() const { return eviction_count; }
-    // The memory the kept parts take.
-    qsizetype kept_bytes() const;
+    // Lets go of every picture, for images loaded afresh.
+    void clear();
+
+    // The memory the kept pictures take.
+    qsizetype kept_bytes() const { return kept; }
 
 private:
-    static bool copies_land_exactly(QPainter const& painter);
-    bool can_copy(int type, QSize size, CellLook const* look) const;
-    void draw_plainly(QPainter& painter, int type, QRect const& target, CellLook const* look) const;
-    static CellLook look_reaching(CellLook const& look, QRect const& shown, QRect const& tile, QRect const& whole);
-    Part& part_showing(int type, QSize cell_size, QRect const& tile, QRect const& shown, CellLook const* look);
-    Part& make_part(PartKey const& key);
+    // Picture type, cell width and height, and the fraction before its corner,
+    // in whole widget pixels.
+    using Key = std::tuple<int, int, int, int, int>;
+    struct Kept {
+        QPixmap picture;
+        bool used;
+    };
 
-    QPixmap const* icons;
-    IconStretches stretches;
-    std::unordered_map<PartKey, Part, PartKey::Hash> parts;
-    RecentParts<Part> recent_parts;
-    // The parts made for tiles cut by the widget's edge, by the shape of
-    // their keys; searched for one that serves a cut tile of a later frame.
-    std::unordered_map<PartKey, std::vector<std::pair<PartKey const*, Part*>>, PartKey::Hash> cut_parts;
-    // Of the frame being drawn.
-    QRect bounds;
-    bool copies_possible = false;
-    quint64 eviction_count = 0;
+    QPixmap const* stretched(int type, QRect const& target, QPoint lead);
+
+    building_pictures::Images const& icons;
+    std::map<Key, Kept> pictures;
+    qsizetype kept = 0;
+    // Of the frame being drawn: the screen's pixels per widget pixel, how
+    // many widget pixels it takes to step a whole number of them (0: too
+    // many), and how much the kept pictures may hold.
+    qreal ratio = 1;
+    int period = 1;
+    qsizetype budget = 0;
 };

@@ -14,6 +14,7 @@
 #include "ButtonPanelStyle.h"
 #include "City.h"
 #include "InterfaceFont.h"
+#include "BuildingPictures.h"
 #include "GameWidget.h"
 #include "MainWindow.h"
 #include "MapPainter.h"
@@ -26,8 +27,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -136,7 +139,6 @@ BENCHMARK(BM_PaintGameWindow)->Apply(paint_cases)->Unit(benchmark::kMicrosecond)
 
 constexpr double MILLISECONDS_PER_SECOND = 1000.0;
 constexpr double NANOSECONDS_PER_SECOND = 1e9;
-constexpr double BYTES_PER_MEGABYTE = 1 << 20;
 
 double thread_seconds()
 {
@@ -145,12 +147,12 @@ double thread_seconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / NANOSECONDS_PER_SECOND;
 }
 
-// The visible building images of one view, stretched before the timing.
+// The visible building images of one view, stretched before the timing to
+// their cells in the screen's own pixels.
 struct Floor {
     struct Picture {
         QPoint at;
         QPixmap const* image;
-        QRect part;
     };
     using Stretched = std::map<std::tuple<int, int, int>, QPixmap>;  // by type, width, height
     std::vector<Picture> pictures;
@@ -158,7 +160,8 @@ struct Floor {
 
 // The visible pictures of the map view's current view; the stretched images
 // are shared by all the floors prepared with the same map.
-void prepare_floor(GameScreen const& screen, Floor::Stretched& stretched, Floor& floor)
+void prepare_floor(GameScreen const& screen, building_pictures::Images const& icons, qreal ratio,
+                   Floor::Stretched& stretched, Floor& floor)
 {
     MapProjection const projection = screen.map->projection();
     City const& city = *screen.window->get_city();
@@ -168,18 +171,19 @@ void prepare_floor(GameScreen const& screen, Floor::Stretched& stretched, Floor&
         for (int y = cells.y.first; y <= cells.y.last; ++y) {
             Building const* building = city.get_at({x, y});
             QRect const cell = projection.cell_rect({x, y});
-            QRect const visible = cell & widget;
-            if (building == nullptr || visible.isEmpty())
+            if (building == nullptr || (cell & widget).isEmpty())
                 continue;
             int const type = building->get_type();
             QPixmap& image = stretched[{type, cell.width(), cell.height()}];
             if (image.isNull()) {
-                QPixmap const& icon = screen.map->get_icons()[building_pictures::index_of(type)];
-                image = QPixmap(cell.size());
+                QPixmap const& icon = icons[building_pictures::index_of(type)];
+                image = QPixmap(QSize(static_cast<int>(std::ceil(cell.width() * ratio)),
+                                      static_cast<int>(std::ceil(cell.height() * ratio))));
+                image.setDevicePixelRatio(ratio);
                 image.fill(Qt::transparent);
                 QPainter(&image).drawPixmap(QRect(QPoint(0, 0), cell.size()), icon, icon.rect());
             }
-            floor.pictures.push_back({visible.topLeft(), &image, visible.translated(-cell.topLeft())});
+            floor.pictures.push_back({cell.topLeft(), &image});
         }
     }
 }
@@ -205,11 +209,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        QStringList const statistics = MapPainter::statistics_lines(city);
         QPainter painter(this);
         painter.fillRect(rect(), QBrush(MapPainter::background_color()));
         for (Floor::Picture const& picture : floor->pictures)
-            painter.drawPixmap(picture.at, *picture.image, picture.part);
-        MapPainter::draw_statistics(painter, city);
+            painter.drawPixmap(picture.at, *picture.image);
+        painter.setFont(MapPainter::statistics_font());
+        MapPainter::draw_statistics(painter, statistics);
     }
 
 private:
@@ -221,34 +227,42 @@ private:
 // as many back.
 constexpr int TICKS_EACH_WAY = 16;
 
-// Arguments: overlay, zoom index, whether the camera moves. A still view
-// repeats its last frame's calls; a moving one goes as far each frame as a
-// held camera key takes it in a tick, so each frame is worked out afresh and
-// now and then meets cells no kept picture serves. Reports the frame and the
-// floor of the same view in milliseconds and their ratio.
+// Device pixels per widget pixel: a plain screen, one at 144 dpi and one at
+// 192 dpi.
+constexpr qreal RATIOS[] = {1, 1.5, 2};
+
+// Arguments: device pixel ratio index, overlay, zoom index, whether the
+// camera moves. A moving camera goes as far each frame as a held camera key
+// takes it in a tick. Reports the frame and the floor of the same view in
+// milliseconds and their ratio, and what the kept pictures hold against the
+// window's own pixels.
 void BM_FrameAgainstFloor(benchmark::State& state)
 {
     GameScreen& screen = screen_for(SMALL_GRID);
-    auto const overlay = static_cast<MainWindow::OverlayButton>(state.range(0));
-    float const zoom = ZOOMS[state.range(1)];
-    bool const moving = state.range(2) != 0;
+    qreal const ratio = RATIOS[state.range(0)];
+    auto const overlay = static_cast<MainWindow::OverlayButton>(state.range(1));
+    float const zoom = ZOOMS[state.range(2)];
+    bool const moving = state.range(3) != 0;
     screen.window->on_overlay_button_clicked(overlay);
     int const views = moving ? 2 * TICKS_EACH_WAY : 1;
     auto const camera_at = [&](int view) {
         int const ticks_out = view < TICKS_EACH_WAY ? view : 2 * TICKS_EACH_WAY - view;
         return ticks_out * GameWidget::camera_step(zoom);
     };
+    QImage target(screen.map->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
     FloorView floor_view(*screen.map, *screen.window->get_city());
+    building_pictures::Images const icons = building_pictures::load();
     Floor::Stretched stretched;
     std::vector<Floor> floors(static_cast<size_t>(views));
     for (int view = 0; view < views; ++view) {
         screen.map->set_view(camera_at(view), camera_at(view), zoom);
-        prepare_floor(screen, stretched, floors[static_cast<size_t>(view)]);
+        prepare_floor(screen, icons, ratio, stretched, floors[static_cast<size_t>(view)]);
     }
     int view = 0;
     auto const paint_frame = [&] {
         screen.map->set_view(camera_at(view), camera_at(view), zoom);
-        screen.map->render(&screen.target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        screen.map->render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     };
     // The first frame of a view stretches its images; the timing is of the
     // frames after it.
@@ -261,7 +275,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         double const start = thread_seconds();
         paint_frame();
         double const middle = thread_seconds();
-        floor_view.render_floor(screen.target, floors[static_cast<size_t>(view)]);
+        floor_view.render_floor(target, floors[static_cast<size_t>(view)]);
         frame_time += middle - start;
         floor_time += thread_seconds() - middle;
         benchmark::ClobberMemory();
@@ -272,8 +286,10 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     state.counters["frame_ms"] = milliseconds(frame_time);
     state.counters["floor_ms"] = milliseconds(floor_time);
     state.counters["ratio"] = milliseconds(frame_time) / milliseconds(floor_time);
-    state.counters["kept_MB"] = static_cast<double>(screen.map->kept_picture_bytes()) / BYTES_PER_MEGABYTE;
-    state.SetLabel(QStringLiteral("overlay %1 zoom %2%3")
+    state.counters["kept_windows"] = static_cast<double>(screen.map->kept_picture_bytes()) /
+                                     static_cast<double>(target.sizeInBytes());
+    state.SetLabel(QStringLiteral("dpr %1 overlay %2 zoom %3%4")
+                       .arg(ratio)
                        .arg(overlay)
                        .arg(static_cast<double>(zoom))
                        .arg(QLatin1String(moving ? " moving" : ""))
@@ -282,10 +298,11 @@ void BM_FrameAgainstFloor(benchmark::State& state)
 
 void floor_cases(benchmark::internal::Benchmark* bench)
 {
-    for (int moving : {0, 1})
-        for (int zoom_index = 0; zoom_index < 3; ++zoom_index)
-            for (int overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR})
-                bench->Args({overlay, zoom_index, moving});
+    for (int ratio_index = 0; ratio_index < int(std::size(RATIOS)); ++ratio_index)
+        for (int moving : {0, 1})
+            for (int zoom_index = 0; zoom_index < 3; ++zoom_index)
+                for (int overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR})
+                    bench->Args({ratio_index, overlay, zoom_index, moving});
 }
 
 BENCHMARK(BM_FrameAgainstFloor)->Apply(floor_cases)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,9 @@
 #include "ViewTestSupport.h"
 
+#include "BuildingPictures.h"
 #include "GameWidget.h"
 #include "MainWindow.h"
+#include "MapPainter.h"
 
 #include <QPainter>
 #include <QTest>
@@ -13,6 +15,8 @@ namespace {
 
 constexpr int WINDOW_WIDTH = 1000;
 constexpr int WINDOW_HEIGHT = 700;
+// The tool preview shows for this many ticks, then hides for as many.
+constexpr int PREVIEW_BLINK_TICKS = 10;
 char const* const ICON_PATHS[] = {
     ":/resources/images/clinic.png",      ":/resources/images/hospital.png",
     ":/resources/images/silver_mine.png", ":/resources/images/gold_mine.png",
@@ -63,11 +67,102 @@ std::unique_ptr<GameFixture> GameFixture::fully_built(int grid_size)
 
 GameFixture::~GameFixture() = default;
 
-QImage map_image(GameWidget& map)
+namespace {
+
+QImage blank_map_image(GameWidget const& map, qreal ratio)
 {
-    QImage image(map.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(map.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::magenta);
+    return image;
+}
+
+}  // namespace
+
+QImage map_image(GameWidget& map, qreal ratio)
+{
+    QImage image = blank_map_image(map, ratio);
     map.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+
+// In the order the map view draws a frame; a painter on an image starts with
+// a plain black pen, so the one a painter on the map view starts with is set
+// up here by hand.
+QImage plain_drawing(GameWidget& map, qreal ratio)
+{
+    auto const* game = static_cast<MainWindow const*>(map.window());
+    City const& city = *game->get_city();
+    int const size = city.get_grid_size();
+    MapProjection const projection = map.projection();
+    building_pictures::Images const icons = building_pictures::load();
+    auto const draw_icon = [&](int type, QRect const& cell, QPainter& painter) {
+        QPixmap const& icon = icons[building_pictures::index_of(type)];
+        painter.drawPixmap(cell, icon, icon.rect());
+    };
+
+    QImage image = blank_map_image(map, ratio);
+    QPainter painter(&image);
+    painter.setPen(QPen(map.palette().brush(map.foregroundRole()), 1));
+    painter.fillRect(QRect(QPoint(0, 0), map.size()), QBrush(MapPainter::background_color()));
+    painter.setFont(MapPainter::statistics_font());
+
+    if (game->get_selected_overlay_button() == MainWindow::NEIGHBOR) {
+        QPen const kept_pen = painter.pen();
+        auto const link = [&](City::Coordinates from, City::Coordinates to) {
+            Building const* first = city.get_at(from);
+            Building const* second = city.get_at(to);
+            if (first == nullptr || second == nullptr)
+                return;
+            if (std::optional<int> const kind = MapPainter::link_kind(*first, *second)) {
+                tsetColor(painter, *kind);
+                painter.drawLine(projection.cell_center(from), projection.cell_center(to));
+            }
+        };
+        for (int x = 0; x < size; ++x) {
+            for (int y = 0; y < size; ++y) {
+                if (y + 1 < size)
+                    link({x, y}, {x, y + 1});
+                if (x + 1 < size)
+                    link({x, y}, {x + 1, y});
+            }
+        }
+        painter.setPen(kept_pen);
+    } else if (game->get_selected_overlay_button() == MainWindow::TYPE) {
+        for (int x = 0; x < size; ++x)
+            for (int y = 0; y < size; ++y)
+                if (Building const* building = city.get_at({x, y}))
+                    painter.fillRect(projection.cell_rect({x, y}),
+                                     QBrush(MapPainter::category_color(building->get_category())));
+    }
+
+    for (int x = 0; x < size; ++x)
+        for (int y = 0; y < size; ++y)
+            if (Building const* building = city.get_at({x, y}))
+                draw_icon(building->get_type(), projection.cell_rect({x, y}), painter);
+
+    City::Coordinates const hover = map.get_hover_cell();
+    MainWindow::SideMenuButton const tool = game->get_selected_side_menu_button();
+    bool const blink_on = (map.get_tick_count() / PREVIEW_BLINK_TICKS) % 2 == 0;
+    if (city.contains(hover) && blink_on) {
+        if (tool == MainWindow::DESTRUCT && !city.is_empty_at(hover))
+            painter.fillRect(projection.cell_rect(hover), QBrush(QColor::fromRgbF(1, 0, 0, 0.5)));
+        else if (tool >= MainWindow::CLINIC && tool <= MainWindow::APARTMENT && city.is_empty_at(hover))
+            draw_icon(tool, projection.cell_rect(hover), painter);
+    }
+
+    int const first = projection.grid_first_border();
+    int const last = projection.grid_last_border();
+    for (int column = 0; column <= size; ++column) {
+        int const x = projection.to_widget_x(projection.border_of(column));
+        painter.drawLine(x, projection.to_widget_y(first), x, projection.to_widget_y(last));
+    }
+    for (int row = 0; row <= size; ++row) {
+        int const y = projection.to_widget_y(projection.border_of(row));
+        painter.drawLine(projection.to_widget_x(first), y, projection.to_widget_x(last), y);
+    }
+
+    MapPainter::draw_statistics(painter, MapPainter::statistics_lines(city));
     return image;
 }
 

@@ -37,8 +37,15 @@ struct GameFixture {
     ~GameFixture();
 };
 
-// The map view's own drawing, without the game window's widgets over it.
-QImage map_image(GameWidget& map);
+// The map view's own drawing, without the game window's widgets over it, on
+// a screen of the given device pixel ratio.
+QImage map_image(GameWidget& map, qreal ratio = 1);
+
+// The map view's frame drawn the plain way: every cell walked, every grid
+// line stroked in full and every picture stretched as it is drawn, with
+// nothing kept between frames. The reference a paint must match pixel for
+// pixel.
+QImage plain_drawing(GameWidget& map, qreal ratio = 1);
 
 // The colour a translucent fill gives over the map's background.
 QColor over_background(QColor const& fill);

@@ -1,9 +1,10 @@
-// The map view draws only what can be seen, draws straight lines as fills and
-// copies ready-stretched building images; no shortcut may change a pixel.
-// Each case compares a paint with the plain drawing that walks every cell,
-// strokes every line in full and stretches every image as it draws it: a
-// table of chosen views, then a seeded sweep over zooms and cameras that put
-// grid lines, cell borders and links on and just beside the widget's edges.
+// The map view draws only what can be seen and copies ready-stretched
+// building images; no shortcut may change a pixel, on a plain screen or a
+// high-density one. Each case compares a paint with the plain drawing that
+// walks every cell, strokes every line in full and stretches every image as
+// it draws it: a table of chosen views, then a seeded sweep over zooms and
+// cameras that put grid lines, cell borders and links on and just beside the
+// widget's edges, at device pixel ratios 1, 1.5 and 2.
 
 #include "ViewTestSupport.h"
 #include "GameWidget.h"
@@ -14,11 +15,21 @@
 #include <QTest>
 
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <utility>
 #include <vector>
 
 Q_DECLARE_METATYPE(MainWindow::OverlayButton)
+
+namespace {
+
+// Device pixels per widget pixel of the screens drawn on: a plain one, one
+// at 144 dpi whose pixels a cell's corner can fall between, and one at
+// 192 dpi.
+constexpr qreal RATIOS[] = {1, 1.5, 2};
+
+}  // namespace
 
 class TestMapCulling : public QObject {
     Q_OBJECT
@@ -79,18 +90,20 @@ void TestMapCulling::matchesWholeGrid()
     QMouseEvent move(QEvent::MouseMove, pointer, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(game->map, &move);
 
-    for (MainWindow::OverlayButton overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR}) {
-        game->window->on_overlay_button_clicked(overlay);
-        QImage const painted = map_image(*game->map);
-        QImage const plain = game->map->render_whole_grid();
-        QCOMPARE(painted.size(), plain.size());
-        for (int y = 0; y < painted.height(); ++y) {
-            for (int x = 0; x < painted.width(); ++x) {
-                if (painted.pixel(x, y) != plain.pixel(x, y))
-                    QFAIL(qPrintable(QStringLiteral("overlay %1: pixel (%2, %3) is %4, plainly drawn %5")
-                                         .arg(overlay).arg(x).arg(y)
-                                         .arg(painted.pixel(x, y), 8, 16)
-                                         .arg(plain.pixel(x, y), 8, 16)));
+    for (qreal ratio : RATIOS) {
+        for (MainWindow::OverlayButton overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR}) {
+            game->window->on_overlay_button_clicked(overlay);
+            QImage const painted = map_image(*game->map, ratio);
+            QImage const plain = plain_drawing(*game->map, ratio);
+            QCOMPARE(painted.size(), plain.size());
+            for (int y = 0; y < painted.height(); ++y) {
+                for (int x = 0; x < painted.width(); ++x) {
+                    if (painted.pixel(x, y) != plain.pixel(x, y))
+                        QFAIL(qPrintable(QStringLiteral("ratio %1 overlay %2: pixel (%3, %4) is %5, plainly drawn %6")
+                                             .arg(ratio).arg(overlay).arg(x).arg(y)
+                                             .arg(painted.pixel(x, y), 8, 16)
+                                             .arg(plain.pixel(x, y), 8, 16)));
+                }
             }
         }
     }
@@ -120,9 +133,8 @@ constexpr int SIDE_MENU_TRIGGER_PIXELS = 100;
 constexpr int REPORTED_FRAMES = 10;
 // After each view the camera moves at most this far, as a few ticks of a
 // held camera key move it, and the frame there is compared too: it copies
-// what it can from the parts the view left.
+// what it can from the pictures the view left.
 constexpr int MOVE_REACH_PIXELS = 60;
-constexpr int LAYERED_VIEW_SPACING = 3;
 
 MainWindow::OverlayButton const OVERLAYS[] = {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR};
 MainWindow::SideMenuButton const TOOLS[] = {MainWindow::CLINIC,    MainWindow::HOSPITAL, MainWindow::SILVER_MINE,
@@ -260,44 +272,29 @@ void TestMapCulling::sweepMatchesWholeGrid()
         QCOMPARE(game->window->get_selected_side_menu_button(), tool);
         hover_preview_cell(*game, tool, random);
 
-        for (MainWindow::OverlayButton overlay : OVERLAYS) {
-            game->window->on_overlay_button_clicked(overlay);
-            // The first frame of a view works out every cell; the next one
-            // repeats its record. Drawn in layers, as where whole cells cannot
-            // be copied, every third view.
-            struct Frame {
-                char const* walk;
-                QImage image;
-                QImage plain;
-                QPoint camera;
-            };
-            std::vector<Frame> frames_of_view;
-            QPoint const camera(camera_x, camera_y);
-            frames_of_view.push_back({"paint", map_image(*game->map), QImage(), camera});
-            frames_of_view.push_back({"repeated paint", map_image(*game->map), QImage(), camera});
-            QImage const plain = game->map->render_whole_grid();
-            if (view % LAYERED_VIEW_SPACING == 0)
-                frames_of_view.push_back({"layers", game->map->render_in_layers(), QImage(), camera});
-            for (Frame& frame : frames_of_view)
-                frame.plain = plain;
-            std::uniform_int_distribution<int> move(-MOVE_REACH_PIXELS, MOVE_REACH_PIXELS);
-            QPoint const moved = camera + QPoint(static_cast<int>(move(random) / zoom),
-                                                 static_cast<int>(move(random) / zoom));
-            game->map->set_view(moved.x(), moved.y(), zoom);
-            frames_of_view.push_back({"moved paint", map_image(*game->map), game->map->render_whole_grid(), moved});
-            game->map->set_view(camera_x, camera_y, zoom);
-            for (Frame const& frame : frames_of_view) {
-                ++frames;
-                QString first;
-                int const differing = count_differences(frame.image, frame.plain, &first);
-                differing_frames += differing > 0 ? 1 : 0;
-                if (differing > 0 && failures.size() < REPORTED_FRAMES)
-                    failures << QStringLiteral("%1, zoom %2 camera (%3, %4) %5x%6 overlay %7 tool %8 hover (%9, %10): "
-                                               "%11 pixels differ, %12")
-                                    .arg(QLatin1String(frame.walk)).arg(double(zoom), 0, 'g', 9)
-                                    .arg(frame.camera.x()).arg(frame.camera.y()).arg(size.width()).arg(size.height()).arg(overlay).arg(tool)
-                                    .arg(game->map->get_hover_cell().x).arg(game->map->get_hover_cell().y)
-                                    .arg(differing).arg(first);
+        std::uniform_int_distribution<int> move(-MOVE_REACH_PIXELS, MOVE_REACH_PIXELS);
+        QPoint const camera(camera_x, camera_y);
+        QPoint const moved = camera + QPoint(static_cast<int>(move(random) / zoom), static_cast<int>(move(random) / zoom));
+        for (qreal ratio : RATIOS) {
+            for (MainWindow::OverlayButton overlay : OVERLAYS) {
+                game->window->on_overlay_button_clicked(overlay);
+                for (QPoint const& shown : {camera, moved}) {
+                    game->map->set_view(shown.x(), shown.y(), zoom);
+                    QImage const painted = map_image(*game->map, ratio);
+                    ++frames;
+                    QString first;
+                    int const differing = count_differences(painted, plain_drawing(*game->map, ratio), &first);
+                    differing_frames += differing > 0 ? 1 : 0;
+                    if (differing > 0 && failures.size() < REPORTED_FRAMES)
+                        failures << QStringLiteral("%1, ratio %2 zoom %3 camera (%4, %5) %6x%7 overlay %8 tool %9 "
+                                                   "hover (%10, %11): %12 pixels differ, %13")
+                                        .arg(QLatin1String(shown == camera ? "paint" : "moved paint")).arg(ratio)
+                                        .arg(double(zoom), 0, 'g', 9).arg(shown.x()).arg(shown.y())
+                                        .arg(size.width()).arg(size.height()).arg(overlay).arg(tool)
+                                        .arg(game->map->get_hover_cell().x).arg(game->map->get_hover_cell().y)
+                                        .arg(differing).arg(first);
+                }
+                game->map->set_view(camera_x, camera_y, zoom);
             }
         }
     }
@@ -307,9 +304,9 @@ void TestMapCulling::sweepMatchesWholeGrid()
                                                failures.join('\n')));
 }
 
-// A still view repeats its last frame's calls; whatever changes between two
-// frames must still show in the second.
-enum Change { DEMOLISHED, BUILT, REPLACED, LAYERS_BETWEEN, PREVIEW_SHOWN, PREVIEW_BLINKED_OFF };
+// A still view copies the pictures its last frame stretched; whatever
+// changes between two frames must still show in the second.
+enum Change { DEMOLISHED, BUILT, REPLACED, PREVIEW_SHOWN, PREVIEW_BLINKED_OFF };
 Q_DECLARE_METATYPE(Change)
 
 void TestMapCulling::stillViewShowsChanges_data()
@@ -318,7 +315,6 @@ void TestMapCulling::stillViewShowsChanges_data()
     QTest::newRow("a building demolished") << DEMOLISHED;
     QTest::newRow("a building built") << BUILT;
     QTest::newRow("a building replaced by another kind") << REPLACED;
-    QTest::newRow("a frame in layers between") << LAYERS_BETWEEN;
     QTest::newRow("the preview shown") << PREVIEW_SHOWN;
     QTest::newRow("the preview blinked off") << PREVIEW_BLINKED_OFF;
 }
@@ -353,7 +349,6 @@ void TestMapCulling::stillViewShowsChanges()
             QVERIFY(game->city->construct_at(
                 game->city->get_at({changed_cell.x + 1, changed_cell.y})->get_type(), changed_cell));
             break;
-        case LAYERS_BETWEEN: game->map->render_in_layers(); break;
         case PREVIEW_SHOWN: hover_changed_cell(*game); break;
         case PREVIEW_BLINKED_OFF:
             for (int tick = 0; tick < 10; ++tick)
@@ -362,9 +357,8 @@ void TestMapCulling::stillViewShowsChanges()
         }
         QImage const after = map_image(*game->map);
         QString first;
-        QCOMPARE(count_differences(after, game->map->render_whole_grid(), &first), 0);
-        if (change != LAYERS_BETWEEN)
-            QVERIFY2(after != before, "the change shows");
+        QCOMPARE(count_differences(after, plain_drawing(*game->map), &first), 0);
+        QVERIFY2(after != before, "the change shows");
     }
 }
 
