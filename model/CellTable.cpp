@@ -4,6 +4,7 @@
 #include "City.h"
 #include "Saturating.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -72,6 +73,24 @@ TypeRules::TypeRules()
 
 TypeRules const RULES;
 
+// Adds cell i to a list of cells in increasing order, or takes it out, as it
+// comes to belong there or stops.
+void keep_listed(std::vector<int>& list, int i, bool listed, bool to_be_listed)
+{
+    if (listed == to_be_listed)
+        return;
+    // A city read from its file fills its cells in order.
+    if (to_be_listed && (list.empty() || list.back() < i)) {
+        list.push_back(i);
+        return;
+    }
+    auto const place = std::lower_bound(list.begin(), list.end(), i);
+    if (to_be_listed)
+        list.insert(place, i);
+    else
+        list.erase(place);
+}
+
 } // namespace
 
 // The rate is the same for all homes, so the quotient of each pull is worked
@@ -97,7 +116,7 @@ CellTable::CellTable(int grid_size)
     , buildings(std::size_t(stride) * std::size_t(stride))
     , types(buildings.size(), EMPTY)
     , neighbor_counts(buildings.size(), 0)
-    , residents_found(buildings.size(), 0)
+    , residents(buildings.size(), 0)
 {
     for (int k = 0; k < Building::MAX_NEIGHBORS; ++k)
         neighbor_steps[k] = City::NEIGHBOR_OFFSETS[k].x * stride + City::NEIGHBOR_OFFSETS[k].y;
@@ -122,12 +141,15 @@ std::unique_ptr<Building> CellTable::put(int x, int y, std::unique_ptr<Building>
     int const i = index(x, y);
     int const old_type = types[i];
     int const type = building ? building->get_type() : EMPTY;
+    keep_listed(homes, i, RULES.home[old_type], RULES.home[type]);
+    keep_listed(mines, i, RULES.revenue_weight[old_type] != 0, RULES.revenue_weight[type] != 0);
     // The packed counts hold no field below 0, so taking the old mark off
     // before putting the new one on never borrows from the next field.
     for (int step : neighbor_steps)
         neighbor_counts[i + step] = static_cast<std::uint16_t>(
             neighbor_counts[i + step] - RULES.neighbor_mark[old_type] + RULES.neighbor_mark[type]);
     types[i] = static_cast<std::uint8_t>(type);
+    residents[i] = building ? building->get_population() : 0;
     std::swap(buildings[i], building);
     return building;
 }
@@ -145,31 +167,39 @@ inline int CellTable::home_growth(int i, int residents, Quotients const& quotien
     return Residential::growth_within_room(quotients.of_pull(pull), residents, max_population);
 }
 
+void CellTable::population_changed() { residents_current = false; }
+
+void CellTable::read_residents() const
+{
+    for (int i : homes)
+        residents[i] = residents_of(i);
+    residents_current = true;
+}
+
 // Two passes, as the rules need: the first sums the population and the growth
 // rate, which every mine's revenue and every home's growth depend on, the
-// second the revenue and the growth from those two. The first pass notes each
-// cell's residents, read from the home itself, so that the second, where
-// every mine counts its neighbours' residents, finds them in one compact
-// array. Up to a million cells of 32-bit figures fit comfortably in 64 bits;
-// each total is clamped once at the end.
+// second the revenue and the growth from those two. Up to a million cells of
+// 32-bit figures fit comfortably in 64 bits; each total is clamped once at
+// the end. The first pass goes through all cells and takes every figure
+// through the type tables, where an empty cell and a building without that
+// figure add 0; the second, which only mines and homes take part in, goes
+// through their lists.
 CellTable::Sums CellTable::sums() const
 {
+    if (!residents_current)
+        read_residents();
     std::int64_t population = 0;
     std::int64_t max_population = 0;
     std::int64_t growth_rate = 0;
     for (int x = 0; x < grid_size; ++x) {
         int const row = index(x, 0);
         for (int i = row; i < row + grid_size; ++i) {
-            // An empty cell and a building without a figure add 0 through
-            // the type tables.
             unsigned const counts = neighbor_counts[i];
             max_population += RULES.max_population[types[i]][field_of(counts, RESIDENTIAL_FIELD)];
             growth_rate += RULES.growth_rate_contribution[types[i]][field_of(counts, HEALTH_FIELD)];
-            int const residents = RULES.home[types[i]] ? residents_of(i) : 0;
-            residents_found[i] = residents;
-            // Residents count in the population and come off the rate.
-            population += residents;
-            growth_rate += saturating::neg(residents);
+            // Only a home has residents, and only a home takes them off the rate.
+            population += residents[i];
+            growth_rate += saturating::neg(residents[i]);
         }
     }
     Sums sums;
@@ -177,24 +207,18 @@ CellTable::Sums CellTable::sums() const
     sums.max_population = saturating::clamp(max_population);
     sums.population_growth_rate = saturating::clamp(growth_rate);
 
-    // Every cell goes through both rules, as a branch on the kind of building
-    // would guess wrong at almost every other cell: a cell without a mine has
-    // a revenue weight of 0, and one without a home has neither residents nor
-    // room, so it grows by 0.
-    Quotients const quotients(sums.population_growth_rate);
     std::int64_t revenue = 0;
-    std::int64_t growth = 0;
-    for (int x = 0; x < grid_size; ++x) {
-        int const row = index(x, 0);
-        for (int i = row; i < row + grid_size; ++i) {
-            std::int64_t neighbors = 0;
-            for (int step : neighbor_steps)
-                neighbors += residents_found[i + step];
-            revenue += Revenue::revenue_for(RULES.revenue_weight[types[i]], sums.population,
-                                            saturating::clamp(neighbors));
-            growth += home_growth(i, residents_found[i], quotients);
-        }
+    for (int i : mines) {
+        std::int64_t neighbors = 0;
+        for (int step : neighbor_steps)
+            neighbors += residents[i + step];
+        revenue += Revenue::revenue_for(RULES.revenue_weight[types[i]], sums.population,
+                                        saturating::clamp(neighbors));
     }
+    Quotients const quotients(sums.population_growth_rate);
+    std::int64_t growth = 0;
+    for (int i : homes)
+        growth += home_growth(i, residents[i], quotients);
     sums.revenue = saturating::clamp(revenue);
     sums.population_growth = saturating::clamp(growth);
     return sums;
@@ -206,13 +230,7 @@ CellTable::Sums CellTable::sums() const
 void CellTable::grow(int city_growth_rate)
 {
     Quotients const quotients(city_growth_rate);
-    for (int x = 0; x < grid_size; ++x) {
-        int const row = index(x, 0);
-        for (int i = row; i < row + grid_size; ++i) {
-            if (!RULES.home[types[i]])
-                continue;
-            if (int const growth = home_growth(i, residents_of(i), quotients))
-                buildings[i]->increase_population(growth);
-        }
-    }
+    for (int i : homes)
+        if (int const growth = home_growth(i, residents_of(i), quotients))
+            buildings[i]->increase_population(growth);
 }

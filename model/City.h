@@ -73,8 +73,13 @@ public:
     static int cost_of(Building::Type type);
 
     // Homes call this whenever their population changes, so that the sums
-    // are worked out afresh when they are next asked for.
-    void population_changed() { figures.reset(); }
+    // are worked out afresh, from the homes' new residents, when they are
+    // next asked for.
+    void population_changed()
+    {
+        figures.reset();
+        grid.population_changed();
+    }
 
 private:
     // The five city-wide sums. The map view shows all of them 50 times a
