@@ -159,12 +159,12 @@ inline int CellTable::residents_of(int i) const
     return static_cast<Residential const&>(*buildings[i]).get_population();
 }
 
-inline int CellTable::home_growth(int i, int residents, Quotients const& quotients) const
+inline int CellTable::home_growth(int i, int population, Quotients const& quotients) const
 {
     unsigned const counts = neighbor_counts[i];
     int const pull = field_of(counts, HEALTH_FIELD) - field_of(counts, GOLD_MINE_FIELD);
     int const max_population = RULES.max_population[types[i]][field_of(counts, RESIDENTIAL_FIELD)];
-    return Residential::growth_within_room(quotients.of_pull(pull), residents, max_population);
+    return Residential::growth_within_room(quotients.of_pull(pull), population, max_population);
 }
 
 void CellTable::population_changed() { residents_current = false; }

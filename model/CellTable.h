@@ -61,9 +61,9 @@ private:
     // The residents of the home in cell i, asked of the home.
     int residents_of(int i) const;
     void read_residents() const;
-    // The change a turn makes to home i with `residents`, at the quotient of
-    // the rate for its pull.
-    int home_growth(int i, int residents, Quotients const& quotients) const;
+    // The change a turn makes to home i with `population` residents, at the
+    // quotient of the rate for its pull.
+    int home_growth(int i, int population, Quotients const& quotients) const;
 
     int grid_size;
     // Cells per x row, the border included.
