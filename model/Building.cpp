@@ -26,7 +26,6 @@ bool Building::register_neighboring_building(Building* other)
     for (Building*& slot : neighboring_buildings) {
         if (slot == nullptr) {
             slot = other;
-            city.building_changed();
             return true;
         }
     }
@@ -38,7 +37,6 @@ bool Building::deregister_neighboring_building(Building* other)
     for (Building*& slot : neighboring_buildings) {
         if (slot == other) {
             slot = nullptr;
-            city.building_changed();
             return true;
         }
     }

@@ -8,10 +8,9 @@
 #include "House.h"
 #include "SilverMine.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <new>
+#include <memory>
 #include <type_traits>
 
 // What the game knows about one kind of building besides its rules of play:
@@ -25,23 +24,20 @@ struct BuildingKind {
     Building::Category category;
     // The number that stands for it in a city file.
     int file_number;
-    // Makes the building in `storage`, which holds `size` bytes aligned to
-    // `alignment`; the population is a home's starting number of residents
-    // and is ignored by every other kind.
-    Building* (*construct)(void* storage, City& city, int population);
-    std::size_t size;
-    std::size_t alignment;
+    // Makes one for `city`; the population is a home's starting number of
+    // residents and is ignored by every other kind.
+    std::unique_ptr<Building> (*make)(City& city, int population);
 };
 
 namespace building_catalogue {
 
 template <class Kind>
-Building* construct(void* storage, City& city, [[maybe_unused]] int population)
+std::unique_ptr<Building> make(City& city, [[maybe_unused]] int population)
 {
     if constexpr (std::is_constructible_v<Kind, City&, int>)
-        return new (storage) Kind(city, population);
+        return std::make_unique<Kind>(city, population);
     else
-        return new (storage) Kind(city);
+        return std::make_unique<Kind>(city);
 }
 
 // The category follows from the class a kind derives from, as its
@@ -61,14 +57,7 @@ template <class Kind>
 constexpr BuildingKind row(Building::Type type, char const* name, int cost, int file_number)
 {
     constexpr Building::Category category = category_of<Kind>();
-    return {type,
-            name,
-            cost,
-            category,
-            file_number,
-            &construct<Kind>,
-            sizeof(Kind),
-            alignof(Kind)};
+    return {type, name, cost, category, file_number, &make<Kind>};
 }
 
 // Every kind of building, in the order of its type number. Adding a kind
@@ -93,17 +82,6 @@ constexpr bool rows_follow_types()
     return true;
 }
 static_assert(rows_follow_types(), "the catalogue is indexed by type number");
-
-// The room that holds a building of any kind.
-constexpr std::size_t largest(std::size_t BuildingKind::*field)
-{
-    std::size_t most = 0;
-    for (BuildingKind const& kind : KINDS)
-        most = std::max(most, kind.*field);
-    return most;
-}
-inline constexpr std::size_t LARGEST_SIZE = largest(&BuildingKind::size);
-inline constexpr std::size_t LARGEST_ALIGNMENT = largest(&BuildingKind::alignment);
 
 // The row of a type number, or null when no building has it.
 constexpr BuildingKind const* find(int type)

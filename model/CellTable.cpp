@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -70,91 +71,11 @@ TypeRules::TypeRules()
     revenue_weight[Building::GOLD_MINE] = GoldMine::REVENUE_WEIGHT;
 }
 
-TypeRules const& rules()
-{
-    static TypeRules const table;
-    return table;
-}
-
-// The growth each pull (health minus gold-mine neighbours) gives at a
-// city-wide rate; the rate is the same for all homes, so it is worked out
-// once per pass.
-class Quotients {
-public:
-    explicit Quotients(int city_growth_rate)
-    {
-        for (int pull = -Building::MAX_NEIGHBORS; pull <= Building::MAX_NEIGHBORS; ++pull)
-            by_pull[pull + Building::MAX_NEIGHBORS] =
-                Residential::growth_quotient(pull, city_growth_rate);
-    }
-
-    int of_pull(int pull) const { return by_pull[pull + Building::MAX_NEIGHBORS]; }
-
-private:
-    int by_pull[2 * Building::MAX_NEIGHBORS + 1];
-};
-
-// A home's growth, with the maximum it is held to.
-struct HomeGrowth {
-    int growth;
-    int max_population;
-};
-
-// One pass over the table's arrays: a cell is an index, its neighbours are
-// that index plus the neighbour steps. Kept local to a pass, so the compiler
-// can hold the arrays and steps in registers through the whole loop.
-class Pass {
-public:
-    Pass(std::uint8_t const* types, int const* populations, std::uint16_t const* counts,
-         int const (&neighbor_steps)[Building::MAX_NEIGHBORS])
-        : table(rules())
-        , types(types)
-        , populations(populations)
-        , counts(counts)
-    {
-        for (int k = 0; k < Building::MAX_NEIGHBORS; ++k)
-            steps[k] = neighbor_steps[k];
-    }
-
-    TypeRules const& rules_of_types() const { return table; }
-    int type(int i) const { return types[i]; }
-    int population(int i) const { return populations[i]; }
-    unsigned neighbor_counts(int i) const { return counts[i]; }
-
-    int neighboring_population(int i) const
-    {
-        std::int64_t sum = 0;
-        for (int step : steps)
-            sum += populations[i + step];
-        return saturating::clamp(sum);
-    }
-
-    int max_population(int i, unsigned counts) const
-    {
-        return table.max_population[types[i]][field_of(counts, RESIDENTIAL_FIELD)];
-    }
-
-    HomeGrowth home_growth(int i, Quotients const& quotients) const
-    {
-        unsigned const counts = neighbor_counts(i);
-        int const maximum = max_population(i, counts);
-        int const pull = field_of(counts, HEALTH_FIELD) - field_of(counts, GOLD_MINE_FIELD);
-        return {Residential::growth_within_room(quotients.of_pull(pull), populations[i], maximum),
-                maximum};
-    }
-
-private:
-    TypeRules const& table;
-    std::uint8_t const* types;
-    int const* populations;
-    std::uint16_t const* counts;
-    int steps[Building::MAX_NEIGHBORS];
-};
+TypeRules const RULES;
 
 // Adds cell i to a list of cells in increasing order, or takes it out, as it
 // comes to belong there or stops.
-template <class List>
-void keep_listed(List& list, int i, bool listed, bool to_be_listed)
+void keep_listed(std::vector<int>& list, int i, bool listed, bool to_be_listed)
 {
     if (listed == to_be_listed)
         return;
@@ -172,12 +93,30 @@ void keep_listed(List& list, int i, bool listed, bool to_be_listed)
 
 } // namespace
 
+// The rate is the same for all homes, so the quotient of each pull is worked
+// out once per pass.
+class CellTable::Quotients {
+public:
+    explicit Quotients(int city_growth_rate)
+    {
+        for (int pull = -Building::MAX_NEIGHBORS; pull <= Building::MAX_NEIGHBORS; ++pull)
+            by_pull[pull + Building::MAX_NEIGHBORS] =
+                Residential::growth_quotient(pull, city_growth_rate);
+    }
+
+    int of_pull(int pull) const { return by_pull[pull + Building::MAX_NEIGHBORS]; }
+
+private:
+    int by_pull[2 * Building::MAX_NEIGHBORS + 1];
+};
+
 CellTable::CellTable(int grid_size)
     : grid_size(grid_size > 0 ? grid_size : 0)
     , stride(this->grid_size + 2)
-    , types(std::size_t(stride) * std::size_t(stride), EMPTY)
-    , populations(types.size(), 0)
-    , neighbor_counts(types.size(), 0)
+    , buildings(std::size_t(stride) * std::size_t(stride))
+    , types(buildings.size(), EMPTY)
+    , neighbor_counts(buildings.size(), 0)
+    , residents(buildings.size(), 0)
 {
     for (int k = 0; k < Building::MAX_NEIGHBORS; ++k)
         neighbor_steps[k] = City::NEIGHBOR_OFFSETS[k].x * stride + City::NEIGHBOR_OFFSETS[k].y;
@@ -190,21 +129,51 @@ bool CellTable::contains(int x, int y) const
 
 int CellTable::index(int x, int y) const { return (x + 1) * stride + (y + 1); }
 
-void CellTable::set(int x, int y, int type, int population)
+Building* CellTable::at(int x, int y) const
+{
+    return contains(x, y) ? buildings[index(x, y)].get() : nullptr;
+}
+
+std::unique_ptr<Building> CellTable::put(int x, int y, std::unique_ptr<Building> building)
 {
     if (!contains(x, y))
-        return;
+        return building;
     int const i = index(x, y);
-    TypeRules const& table = rules();
-    keep_listed(homes, i, table.home[types[i]], table.home[type]);
-    keep_listed(mines, i, table.revenue_weight[types[i]] != 0, table.revenue_weight[type] != 0);
+    int const old_type = types[i];
+    int const type = building ? building->get_type() : EMPTY;
+    keep_listed(homes, i, RULES.home[old_type], RULES.home[type]);
+    keep_listed(mines, i, RULES.revenue_weight[old_type] != 0, RULES.revenue_weight[type] != 0);
     // The packed counts hold no field below 0, so taking the old mark off
     // before putting the new one on never borrows from the next field.
     for (int step : neighbor_steps)
         neighbor_counts[i + step] = static_cast<std::uint16_t>(
-            neighbor_counts[i + step] - table.neighbor_mark[types[i]] + table.neighbor_mark[type]);
+            neighbor_counts[i + step] - RULES.neighbor_mark[old_type] + RULES.neighbor_mark[type]);
     types[i] = static_cast<std::uint8_t>(type);
-    populations[i] = table.home[type] ? population : 0;
+    residents[i] = building ? building->get_population() : 0;
+    std::swap(buildings[i], building);
+    return building;
+}
+
+inline int CellTable::residents_of(int i) const
+{
+    return static_cast<Residential const&>(*buildings[i]).get_population();
+}
+
+inline int CellTable::home_growth(int i, int population, Quotients const& quotients) const
+{
+    unsigned const counts = neighbor_counts[i];
+    int const pull = field_of(counts, HEALTH_FIELD) - field_of(counts, GOLD_MINE_FIELD);
+    int const max_population = RULES.max_population[types[i]][field_of(counts, RESIDENTIAL_FIELD)];
+    return Residential::growth_within_room(quotients.of_pull(pull), population, max_population);
+}
+
+void CellTable::population_changed() { residents_current = false; }
+
+void CellTable::read_residents() const
+{
+    for (int i : homes)
+        residents[i] = residents_of(i);
+    residents_current = true;
 }
 
 // Two passes, as the rules need: the first sums the population and the growth
@@ -217,20 +186,20 @@ void CellTable::set(int x, int y, int type, int population)
 // through their lists.
 CellTable::Sums CellTable::sums() const
 {
-    Pass const pass(types.data(), populations.data(), neighbor_counts.data(), neighbor_steps);
-    TypeRules const& rules = pass.rules_of_types();
+    if (!residents_current)
+        read_residents();
     std::int64_t population = 0;
     std::int64_t max_population = 0;
     std::int64_t growth_rate = 0;
     for (int x = 0; x < grid_size; ++x) {
         int const row = index(x, 0);
         for (int i = row; i < row + grid_size; ++i) {
-            unsigned const counts = pass.neighbor_counts(i);
+            unsigned const counts = neighbor_counts[i];
+            max_population += RULES.max_population[types[i]][field_of(counts, RESIDENTIAL_FIELD)];
+            growth_rate += RULES.growth_rate_contribution[types[i]][field_of(counts, HEALTH_FIELD)];
             // Only a home has residents, and only a home takes them off the rate.
-            population += pass.population(i);
-            max_population += pass.max_population(i, counts);
-            growth_rate += rules.growth_rate_contribution[pass.type(i)][field_of(counts, HEALTH_FIELD)] +
-                           saturating::neg(pass.population(i));
+            population += residents[i];
+            growth_rate += saturating::neg(residents[i]);
         }
     }
     Sums sums;
@@ -239,36 +208,29 @@ CellTable::Sums CellTable::sums() const
     sums.population_growth_rate = saturating::clamp(growth_rate);
 
     std::int64_t revenue = 0;
-    for (int i : mines)
-        revenue += Revenue::revenue_for(rules.revenue_weight[pass.type(i)], sums.population,
-                                        pass.neighboring_population(i));
+    for (int i : mines) {
+        std::int64_t neighbors = 0;
+        for (int step : neighbor_steps)
+            neighbors += residents[i + step];
+        revenue += Revenue::revenue_for(RULES.revenue_weight[types[i]], sums.population,
+                                        saturating::clamp(neighbors));
+    }
     Quotients const quotients(sums.population_growth_rate);
     std::int64_t growth = 0;
     for (int i : homes)
-        growth += pass.home_growth(i, quotients).growth;
+        growth += home_growth(i, residents[i], quotients);
     sums.revenue = saturating::clamp(revenue);
     sums.population_growth = saturating::clamp(growth);
     return sums;
 }
 
-void CellTable::grow(int city_growth_rate, Building* const* grid)
+// A home's growth depends on its own population and its neighbours' types
+// only, so each home can change as soon as its growth is known. A home that
+// would grow by 0 already holds what add and clamp would leave it.
+void CellTable::grow(int city_growth_rate)
 {
-    Pass const pass(types.data(), populations.data(), neighbor_counts.data(), neighbor_steps);
     Quotients const quotients(city_growth_rate);
-    // A home's growth depends on its own population and its neighbours'
-    // types only, so each home can change as soon as its growth is known.
-    // The homes are listed in index order, so each row's homes follow one
-    // another in the list.
-    auto home = homes.begin();
-    for (int x = 0; x < grid_size; ++x) {
-        int const row = index(x, 0);
-        for (; home != homes.end() && *home < row + grid_size; ++home) {
-            int const i = *home;
-            HomeGrowth const change = pass.home_growth(i, quotients);
-            int const population = Residential::population_after_increase(
-                populations[i], change.growth, change.max_population);
-            populations[i] = population;
-            static_cast<Residential*>(grid[x * grid_size + (i - row)])->population = population;
-        }
-    }
+    for (int i : homes)
+        if (int const growth = home_growth(i, residents_of(i), quotients))
+            buildings[i]->increase_population(growth);
 }

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "Building.h"
-#include "BuildingPool.h"
 #include "CellTable.h"
 #include "CityReadReport.h"
 #include "FileReplacement.h"
-#include "HugePages.h"
 
-#include <cstddef>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 // The whole state of a game: a square grid of cells that are empty or hold one
 // building, the budget and the turn counter. The city is the only place where
@@ -78,42 +76,33 @@ public:
 
     static int cost_of(Building::Type type);
 
-    // Buildings call this whenever their population or their links change.
-    // The city's own changes enter its cell table as they happen; any other
-    // change makes it copy every building into the table again before the
-    // next sums.
-    void building_changed()
+    // Homes call this whenever their population changes, so that the sums
+    // are worked out afresh, from the homes' new residents, when they are
+    // next asked for.
+    void population_changed()
     {
-        figures_valid = false;
-        cells_current = false;
+        figures.reset();
+        grid.population_changed();
     }
 
 private:
     // The five city-wide sums. The map view shows all of them 50 times a
-    // second, so they are summed from the cell table once after every change
-    // and remembered until the next.
+    // second, so they are summed from the grid once after every change and
+    // remembered until the next.
     CellTable::Sums const& current_figures() const;
-    void copy_buildings_into_cells() const;
 
     void allocate_grid(int size);
-    std::size_t cell_index(Coordinates const& c) const;
-    Building*& cell(Coordinates const& c);
-    Building* cell(Coordinates const& c) const;
-    Building* create_building(Building::Type type, int population);
-    void destroy_building(Building* building);
+    std::unique_ptr<Building> create_building(Building::Type type, int population);
+    // The one place where a cell's building changes: puts `building` into
+    // the cell (null empties it) and hands back the one that stood there.
+    std::unique_ptr<Building> replace_at(Coordinates const& c, std::unique_ptr<Building> building);
     void read_stream(std::istream& in);
 
-    // The cells, x outer and y inner; null is an empty cell.
-    std::vector<Building*, huge_pages::Allocator<Building*>> grid;
+    // The cells and the buildings in them.
+    CellTable grid{0};
     int grid_size = 0;
     int budget = START_BUDGET;
     int turn = START_TURN;
-    // Where the buildings live; the city constructs and destroys them in it.
-    BuildingPool pool;
-    // Each cell's type and population, for the sums and the turns.
-    mutable CellTable cells{0};
-    mutable bool cells_current = false;
-    mutable CellTable::Sums figures;
-    mutable bool figures_valid = false;
+    mutable std::optional<CellTable::Sums> figures;
     CityReadReport read_report;
 };

@@ -115,7 +115,7 @@ void City::read_stream(std::istream& in)
                     continue;
             }
             if (kind != nullptr)
-                cell({x, y}) = create_building(kind->type, population);
+                replace_at({x, y}, create_building(kind->type, population));
             ++cells_read;
         }
     }

@@ -14,8 +14,6 @@ Residential::Residential(City& city, int population)
 
 Building::Category Residential::get_category() const { return RESIDENTIAL; }
 
-int Residential::get_population() const { return population; }
-
 int Residential::get_population_growth() const
 {
     return population_growth_for_city_rate(city.get_population_growth_rate());
@@ -28,31 +26,6 @@ int Residential::population_growth_for_city_rate(int city_growth_rate) const
                               get_max_population());
 }
 
-int Residential::growth_quotient(int pull, int city_growth_rate)
-{
-    // At most 4 x 2^31 before the division, well inside 64 bits; C++ division
-    // truncates toward zero as the rule wants.
-    return saturating::clamp(std::int64_t{pull} * city_growth_rate / 10);
-}
-
-int Residential::growth_within_room(int quotient, int population, int max_population)
-{
-    // The change a turn really makes: it adds and then clamps, so the growth
-    // shown beforehand stops at both ends too.
-    return saturating::sub(population_after_increase(population, quotient, max_population),
-                           population);
-}
-
-int Residential::population_after_increase(int population, int amount, int max_population)
-{
-    int result = saturating::add(population, amount);
-    if (result > max_population)
-        result = max_population;
-    if (result < 0)
-        result = 0;
-    return result;
-}
-
 int Residential::get_population_growth_rate_contribution() const
 {
     return saturating::neg(population);
@@ -60,8 +33,9 @@ int Residential::get_population_growth_rate_contribution() const
 
 void Residential::increase_population(int amount)
 {
+    // The one place a population changes, so the one place that tells the city.
     population = population_after_increase(population, amount, get_max_population());
-    city.building_changed();
+    city.population_changed();
 }
 
 std::string Residential::compose_information(InformationPieces const& pieces, bool long_form) const

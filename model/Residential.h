@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Building.h"
+#include "Saturating.h"
+
+#include <cstdint>
 
 // Houses and apartments: the only buildings with residents. Their population
 // grows or shrinks each turn with the health and gold-mine buildings next to
@@ -9,7 +12,9 @@ class Residential : public Building {
 public:
     Residential(City& city, int population);
     Category get_category() const override;
-    int get_population() const override;
+    // Final, so that the city's passes over its homes read it without a
+    // virtual call.
+    int get_population() const final { return population; }
     int get_population_growth() const override;
     int get_population_growth_rate_contribution() const override;
     void increase_population(int amount) override;
@@ -25,9 +30,29 @@ public:
     // makes it the change a turn really makes, which stops at 0 and at the
     // home's maximum; and population_after_increase is what add and clamp
     // leaves.
-    static int growth_quotient(int pull, int city_growth_rate);
-    static int growth_within_room(int quotient, int population, int max_population);
-    static int population_after_increase(int population, int amount, int max_population);
+    // They are inline so that the city's pass can take them into its loop.
+    static int growth_quotient(int pull, int city_growth_rate)
+    {
+        // At most 4 x 2^31 before the division, well inside 64 bits; C++
+        // division truncates toward zero as the rule wants.
+        return saturating::clamp(std::int64_t{pull} * city_growth_rate / 10);
+    }
+    static int growth_within_room(int quotient, int population, int max_population)
+    {
+        // The change a turn really makes: it adds and then clamps, so the
+        // growth shown beforehand stops at both ends too.
+        return saturating::sub(population_after_increase(population, quotient, max_population),
+                               population);
+    }
+    static int population_after_increase(int population, int amount, int max_population)
+    {
+        int result = saturating::add(population, amount);
+        if (result > max_population)
+            result = max_population;
+        if (result < 0)
+            result = 0;
+        return result;
+    }
 
     // The pieces of a home's information texts, one set per kind of home.
     struct InformationPieces {
@@ -47,9 +72,5 @@ protected:
     std::string compose_information(InformationPieces const& pieces, bool long_form) const;
 
 private:
-    // A turn works out every home's new population in the city's pass over
-    // all cells and hands it over directly, as add and clamp would leave it.
-    friend class CellTable;
-
     int population;
 };

@@ -1,9 +1,10 @@
 // What the player waits for on fully built, mixed cities of 30, 100, 300 and
 // 1000 cells per side: a click (one building put up or taken down, then the
-// five sums the next frame shows), a turn (with the sums after it), saving
-// and loading, and the memory a city holds. Every benchmark reports
-// "ns_per_cell", so the sizes can be compared directly, and its time per
-// iteration in milliseconds, which is what a tick of 20 ms is measured in.
+// five sums the next frame shows), a turn (with the sums after it), the first
+// turn after loading, saving and loading, and the memory a city holds. Every
+// benchmark reports "ns_per_cell", so the sizes can be compared directly, and
+// its time per iteration in milliseconds, which is what a tick of 20 ms is
+// measured in.
 
 #include "City.h"
 
@@ -114,6 +115,30 @@ void BM_Turn(benchmark::State& state)
     report_per_cell(state, size);
 }
 
+// The first turn after loading, the heaviest one: every home still holds the
+// population the file gave it, so nearly every home changes, where a few
+// turns later most have settled and the turn above has little to apply.
+void BM_FirstTurn(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    std::string const path = scratch_file(size).string() + ".first-turn";
+    if (!full_city(size)->save(path))
+        state.SkipWithError("save failed");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto city = std::make_unique<City>(path);
+        read_all_five_sums(*city);
+        state.ResumeTiming();
+        city->move_to_next_turn();
+        read_all_five_sums(*city);
+        state.PauseTiming();
+        city.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(path);
+    report_per_cell(state, size);
+}
+
 void BM_Save(benchmark::State& state)
 {
     int const size = static_cast<int>(state.range(0));
@@ -181,6 +206,7 @@ void city_sizes(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_Click)->Name("Click")->Apply(city_sizes);
 BENCHMARK(BM_Turn)->Name("Turn")->Apply(city_sizes);
+BENCHMARK(BM_FirstTurn)->Name("FirstTurn")->Apply(city_sizes);
 BENCHMARK(BM_Save)->Name("Save")->Apply(city_sizes);
 BENCHMARK(BM_Load)->Name("Load")->Apply(city_sizes);
 BENCHMARK(BM_Memory)->Name("Memory")->Arg(1000)->Unit(benchmark::kMillisecond);
