@@ -8,7 +8,7 @@
 
 int main(int argc, char* argv[])
 {
-    enable_high_density_scaling();
+    enable_high_density_scaling(argc, argv);
     QApplication application(argc, argv);
     substitute_interface_font();
     install_interface_style();
