@@ -3,6 +3,7 @@
 #include "HighDensity.h"
 #include "InterfaceFont.h"
 #include "MenuWindow.h"
+#include "ScreenFit.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     // Lets the desktop match the windows to the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmere.Quillmere"));
     MenuWindow menu;
-    menu.show();
+    // Nothing is framed yet to tell the window manager's frame.
+    show_within_screen(menu, QMargins());
     return application.exec();
 }
