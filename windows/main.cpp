@@ -17,7 +17,6 @@ int main(int argc, char* argv[])
     // Lets the desktop match the windows to the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmere.Quillmere"));
     MenuWindow menu;
-    // Nothing is framed yet to tell the window manager's frame.
-    show_within_screen(menu, QMargins());
+    show_within_screen(menu, UNMEASURED_FRAME);
     return application.exec();
 }

@@ -108,7 +108,7 @@ void TestScreenFit::initTestCase()
 void TestScreenFit::windowsFitTheScreen()
 {
     MenuWindow menu;
-    show_within_screen(menu, QMargins());
+    show_within_screen(menu, UNMEASURED_FRAME);
     QVERIFY(wait_until_framed(menu));
     QMargins const frame = window_frame(menu);
     // The start window fits every screen this test is run on.
