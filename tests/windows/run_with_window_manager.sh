@@ -16,10 +16,18 @@ done
 
 runtime=$(mktemp -d)
 xvfb= openbox=
+# Stops both servers whatever happened, and keeps the test's exit status.
 cleanup() {
-    [ -n "$openbox" ] && kill "$openbox" 2> /dev/null && wait "$openbox" 2> /dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null && wait "$xvfb" 2> /dev/null
+    local status=$?
+    # Nothing of the test's own is said past here.
+    exec 2> /dev/null
+    for server in "$openbox" "$xvfb"; do
+        [ -z "$server" ] && continue
+        kill "$server" || true
+        wait "$server" || true
+    done
     rm -rf "$runtime"
+    exit "$status"
 }
 trap cleanup EXIT
 
