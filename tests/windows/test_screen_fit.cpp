@@ -5,7 +5,6 @@
 // button whole. run_with_window_manager.sh starts the X server (of a given
 // size and density) and the window manager around this program.
 
-#include "City.h"
 #include "HighDensity.h"
 #include "MainWindow.h"
 #include "MenuWindow.h"
@@ -15,7 +14,6 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QtTest>
 
 class TestScreenFit : public QObject {
@@ -42,8 +40,8 @@ QSize const START_WINDOW_SIZE(800, 600);
 QSize const GAME_WINDOW_SIZE(1528, 948);
 // Far longer than a window manager takes to frame, place or maximise a window.
 constexpr int WINDOW_MANAGER_WAIT_MS = 10000;
-// Far more ticks than the side menu's slide needs.
-constexpr int TICK_LIMIT = 100;
+// The side menu's first slide takes 32 ticks of 20 ms; far longer than that.
+constexpr int SLIDE_WAIT_MS = 5000;
 
 // Whether the free area holds a window of the size in the frame.
 bool holds(QRect const& free_area, QSize size, QMargins const& frame)
@@ -114,6 +112,8 @@ void TestScreenFit::windowsFitTheScreen()
     // The start window fits every screen this test is run on.
     QCOMPARE(menu.size(), START_WINDOW_SIZE);
     check_on_screen(menu, rounded_area);
+    if (QTest::currentTestFailed())
+        return;
 
     menu.findChild<QAbstractButton*>(QStringLiteral("btn_new"))->click();
     menu.findChild<QAbstractButton*>(QStringLiteral("btn_start_game"))->click();
@@ -133,7 +133,7 @@ void TestScreenFit::windowsFitTheScreen()
 
     // The side menu slid in by the window's own ticks, as in play.
     game.set_side_menu_status(MainWindow::OPENING);
-    QTRY_COMPARE_WITH_TIMEOUT(game.get_side_menu_status(), MainWindow::SHOWN, TICK_LIMIT * 20);
+    QTRY_COMPARE_WITH_TIMEOUT(game.get_side_menu_status(), MainWindow::SHOWN, SLIDE_WAIT_MS);
     QCoreApplication::processEvents();
     check_on_screen(game, rounded_area);
 }
