@@ -4,6 +4,7 @@
 #include "InterfaceFont.h"
 #include "MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -118,4 +119,16 @@ QString style_of(QWidget const& parent, char const* object_name)
 {
     auto* widget = parent.findChild<QWidget*>(QLatin1String(object_name));
     return widget != nullptr ? widget->styleSheet() : QStringLiteral("<no widget %1>").arg(object_name);
+}
+
+QString button_fault(QAbstractButton const& button)
+{
+    QString const name = button.objectName();
+    if (button.width() < button.sizeHint().width() || button.height() < button.sizeHint().height())
+        return QStringLiteral("%1 is squeezed").arg(name);
+    if (button.fontMetrics().horizontalAdvance(button.text()) > button.contentsRect().width())
+        return QStringLiteral("%1 cuts its text").arg(name);
+    if (button.visibleRegion() != QRegion(button.rect()))
+        return QStringLiteral("%1 is partly hidden").arg(name);
+    return QString();
 }

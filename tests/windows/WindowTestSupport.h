@@ -5,6 +5,7 @@
 #include <functional>
 
 class MainWindow;
+class QAbstractButton;
 class QFileDialog;
 class QTemporaryDir;
 class QWidget;
@@ -40,3 +41,8 @@ void close_game_windows();
 
 // Read the widget's style sheet, for the highlighted-button checks.
 QString style_of(QWidget const& parent, char const* object_name);
+
+// What keeps the button from showing whole: squeezed below the size its text
+// and picture need, its text wider than its inside, or part of it hidden by
+// the window's edge or another widget; empty when nothing does.
+QString button_fault(QAbstractButton const& button);

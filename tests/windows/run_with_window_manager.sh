@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a test program on a fresh virtual X screen under a window manager:
 #   run_with_window_manager.sh WIDTHxHEIGHT DPI program [arguments]
-# The X server (Xvfb) picks a free display number itself, so runs in parallel
-# do not meet; openbox frames, places and maximises the windows as a desktop
-# would. Exits 77, which CTest counts as skipped, where either is missing.
+# The X server (Xvfb) takes a free display number of its own, so runs in
+# parallel do not meet; openbox frames, places and maximises the windows as a
+# desktop would. Exits 77, which CTest counts as skipped, where either is
+# missing.
 set -euo pipefail
 size=$1 dpi=$2
 shift 2
@@ -31,16 +32,35 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb writes the display number it chose to the file once it takes clients.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp 3> "$runtime/display" 2> "$runtime/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$runtime/display" ] && break
-    kill -0 "$xvfb" 2> /dev/null || { cat "$runtime/xvfb.log" >&2; exit 1; }
-    sleep 0.1
+# A display number far above the ones people and scripts pick by hand, tried
+# afresh if another server holds it or takes it first. Xvfb writes the number
+# to the file once it takes clients.
+display=
+for _ in $(seq 20); do
+    candidate=$((1000 + RANDOM % 9000))
+    [ -e "/tmp/.X$candidate-lock" ] && continue
+    : > "$runtime/display"
+    Xvfb ":$candidate" -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp \
+        3> "$runtime/display" 2> "$runtime/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -s "$runtime/display" ] && break
+        kill -0 "$xvfb" 2> /dev/null || break
+        sleep 0.1
+    done
+    if [ -s "$runtime/display" ]; then
+        display=$candidate
+        break
+    fi
+    kill "$xvfb" 2> /dev/null || true
+    xvfb=
 done
-[ -s "$runtime/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$runtime/display")
+if [ -z "$display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$runtime/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=:$display
 
 # openbox keeps its settings and cache under the runtime folder, not $HOME.
 chmod 700 "$runtime"

@@ -119,13 +119,8 @@ void TestMainWindowSize::buttonsStayWholeWhenShrunk()
     QList<QAbstractButton*> const buttons = window->findChildren<QAbstractButton*>();
     QCOMPARE(buttons.size(), 13);  // four in the top bar, eight tools, save
     for (QAbstractButton const* button : buttons) {
-        QString const name = button->objectName();
-        QVERIFY2(button->width() >= button->sizeHint().width() && button->height() >= button->sizeHint().height(),
-                 qPrintable(QStringLiteral("%1 is squeezed").arg(name)));
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->contentsRect().width(),
-                 qPrintable(QStringLiteral("%1 cuts its text").arg(name)));
-        QVERIFY2(button->visibleRegion() == QRegion(button->rect()),
-                 qPrintable(QStringLiteral("%1 is partly hidden").arg(name)));
+        QString const fault = button_fault(*button);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 }
 

@@ -74,12 +74,8 @@ void check_on_screen(QWidget const& window, QRect const& free_area)
         if (!button->isVisibleTo(&window))
             continue;
         QString const name = button->objectName();
-        QVERIFY2(button->width() >= button->sizeHint().width() && button->height() >= button->sizeHint().height(),
-                 qPrintable(QStringLiteral("%1 is squeezed").arg(name)));
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->contentsRect().width(),
-                 qPrintable(QStringLiteral("%1 cuts its text").arg(name)));
-        QVERIFY2(button->visibleRegion() == QRegion(button->rect()),
-                 qPrintable(QStringLiteral("%1 is partly hidden").arg(name)));
+        QString const fault = button_fault(*button);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QRect const on_screen(button->mapToGlobal(QPoint(0, 0)), button->size());
         QVERIFY2(free_area.contains(on_screen), qPrintable(QStringLiteral("%1 lies off the screen").arg(name)));
     }
