@@ -65,9 +65,18 @@ export DISPLAY=:$display
 # openbox keeps its settings and cache under the runtime folder, not $HOME.
 chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config XDG_CACHE_HOME=$runtime/cache
-openbox --sm-disable > "$runtime/openbox.log" 2>&1 &
+openbox --sm-disable --startup "touch $runtime/openbox-ready" > "$runtime/openbox.log" 2>&1 &
 openbox=$!
+# openbox runs the start-up command once it manages the screen; a window
+# shown before that may never learn of its frame.
+for _ in $(seq 100); do
+    [ -e "$runtime/openbox-ready" ] && break
+    sleep 0.1
+done
+if [ ! -e "$runtime/openbox-ready" ]; then
+    echo "openbox did not start:" >&2
+    cat "$runtime/openbox.log" >&2
+    exit 1
+fi
 
-# The windows wait for the window manager's frame, so it need not be ready
-# yet; the program fails if it never comes.
 QT_QPA_PLATFORM=xcb "$@"
