@@ -24,6 +24,9 @@ PACKAGES=(
     lintian
     # the fuzzer (clang with libFuzzer) and the lifetime test under memcheck
     clang libclang-rt-14-dev valgrind
+    # the windows on a real X screen under a window manager (test_screen_fit):
+    # a virtual X server and openbox
+    xvfb openbox
 )
 
 install_packages() {

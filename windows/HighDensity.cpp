@@ -2,11 +2,54 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
-void enable_high_density_scaling()
+namespace {
+
+// The variables through which a player sets Qt's scaling by hand; any of them
+// set, the game leaves the factors to Qt and the player.
+char const* const PLAYER_SCALING_VARIABLES[] = {
+    "QT_SCALE_FACTOR",
+    "QT_SCREEN_SCALE_FACTORS",
+    "QT_SCALE_FACTOR_ROUNDING_POLICY",
+    "QT_ENABLE_HIGHDPI_SCALING",
+    "QT_AUTO_SCREEN_SCALE_FACTOR",
+    "QT_DEVICE_PIXEL_RATIO",
+};
+
+// Each screen's factor as Qt works it out from the density, in Qt's order of
+// screens. Qt fixes the factors when it creates the application object and
+// reports them only once one exists, so a short-lived one reads them, with
+// the game's arguments (a copy, as Qt takes its own options out of the list)
+// so that it meets the same display.
+QList<qreal> density_factors(int argc, char** argv)
+{
+    char program_name[] = "quillmere";
+    std::vector<char*> arguments(argv, argv + argc);
+    if (arguments.empty())
+        arguments.push_back(program_name);
+    arguments.push_back(nullptr);
+    int count = int(arguments.size()) - 1;
+    QGuiApplication const probe(count, arguments.data());
+    QList<qreal> factors;
+    for (QScreen const* screen : QGuiApplication::screens())
+        factors << screen->devicePixelRatio();
+    return factors;
+}
+
+} // namespace
+
+qreal whole_factor_if_near(qreal factor)
+{
+    qreal const whole = std::max(qreal(1), std::round(factor));
+    return std::abs(factor - whole) <= WHOLE_FACTOR_TOLERANCE * whole ? whole : factor;
+}
+
+void enable_high_density_scaling(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // Icons and pictures may then hold more pixels than their logical size,
@@ -24,6 +67,38 @@ void enable_high_density_scaling()
     // twice the 75-pixel pictures. QT_SCALE_FACTOR_ROUNDING_POLICY in the
     // environment overrides this choice.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // The exact factor, that is, unless it lies within a few percent of a
+    // whole number: an X server that reports its screen's physical size gives
+    // 1.04 at 100 dpi, where every 25th pixel row and column of a line, a
+    // picture or a grid cell would be doubled. Only where every screen's
+    // factor is near a whole number; a desktop mixing such a screen with one
+    // at 1.5 keeps the exact factors. Qt takes the whole numbers from its
+    // documented per-screen factors, which it ignores when all are 1, so a
+    // factor of 1 everywhere switches the scaling off instead; the text is
+    // then drawn at the screen's own density, a few percent larger or
+    // smaller, as it was before.
+    for (char const* variable : PLAYER_SCALING_VARIABLES)
+        if (qEnvironmentVariableIsSet(variable))
+            return;
+    QList<qreal> const factors = density_factors(argc, argv);
+    QStringList wholes;
+    bool all_ones = true, any_changed = false;
+    for (qreal factor : factors) {
+        qreal const whole = whole_factor_if_near(factor);
+        if (whole != std::round(factor))
+            return;
+        all_ones = all_ones && whole == 1;
+        any_changed = any_changed || whole != factor;
+        wholes << QString::number(whole);
+    }
+    if (!any_changed)
+        return;
+    if (all_ones) {
+        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
+        QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    } else {
+        qputenv("QT_SCREEN_SCALE_FACTORS", wholes.join(QLatin1Char(';')).toLatin1());
+    }
 }
 
 QPixmap sharp_pixmap(QPixmap const& picture, QSize logical_size, qreal device_pixel_ratio)

@@ -10,9 +10,18 @@
 // so wherever the game enlarges one it does so with hard edges straight to
 // device pixels, never through a smoothed or a low-resolution copy.
 
-// Turns Qt's scaling on. Call before the application object exists: Qt reads
-// these settings when it creates it.
-void enable_high_density_scaling();
+// Turns Qt's scaling on. Call before the application object exists, with the
+// arguments it will be given: Qt reads these settings when it creates it.
+// A screen whose density asks for a factor within a few percent of a whole
+// number is scaled by that number (see whole_factor_if_near).
+void enable_high_density_scaling(int argc = 0, char** argv = nullptr);
+
+// A scale factor within WHOLE_FACTOR_TOLERANCE of a whole number becomes that
+// number, any other stays as it is. A screen reporting 100 dpi asks for
+// 1.04, which would draw one line in 25 two pixels wide; 1.5 stays 1.5.
+qreal whole_factor_if_near(qreal factor);
+// As a share of the whole number.
+constexpr qreal WHOLE_FACTOR_TOLERANCE = 0.05;
 
 // The picture enlarged to logical_size with hard pixel edges (nearest
 // neighbour, aspect ratio ignored), holding device_pixel_ratio device pixels

@@ -3,10 +3,10 @@
 
 #include "BuildingCatalogue.h"
 #include "City.h"
-#include "HighDensity.h"
 #include "ImageResources.h"
 #include "PlayerMessage.h"
 #include "GameWidget.h"
+#include "ToolIconFit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -81,9 +81,11 @@ MainWindow::MainWindow(City* city, QWidget* parent)
 
     // The tool panel slides by hand, outside every layout, so no layout knows
     // how tall it must be: without this the window could be made so low that
-    // it squeezes the tool buttons and cuts their texts. The top bar already
-    // keeps the window wide enough for its buttons and for the open panel.
-    ui->side_menu->setMinimumHeight(ui->side_menu_move->minimumSizeHint().height());
+    // it squeezes the tool buttons and cuts their texts. Lower than the full
+    // icons need, the icons shrink (ToolIconFit), so the window fits a
+    // laptop's screen. The top bar already keeps the window wide enough for
+    // its buttons and for the open panel.
+    ui->side_menu->setMinimumHeight(tool_icons->least_height());
     connect(ui->btn_next, &QToolButton::clicked, this, &MainWindow::handleNextButtonClicked);
     connect(ui->btn_save_game, &QPushButton::clicked, this, &MainWindow::handleSaveButtonClicked);
 
@@ -115,6 +117,7 @@ void MainWindow::initialize_overlay_buttons()
 void MainWindow::initialize_side_menu_buttons()
 {
     tool_buttons = new QButtonGroup(this);
+    QList<QToolButton*> building_buttons;
     // A building's tool is its catalogue type, and its button shows its price.
     for (QToolButton* button : ui->side_menu_innermost->findChildren<QToolButton*>()) {
         BuildingKind const* kind = kind_on_button(*button);
@@ -122,13 +125,13 @@ void MainWindow::initialize_side_menu_buttons()
             continue;
         tool_buttons->addButton(button, kind->type);
         button->setText(button->text() + QStringLiteral(" $") + QString::number(kind->cost));
-        // An icon is never drawn larger than its picture, and the building
-        // pictures are half the buttons' icon size: enlarge them, keeping the
-        // pixel art's hard edges on every screen.
-        QSize const icon_size = button->iconSize();
-        QPixmap const picture = button->icon().pixmap(icon_size);
-        button->setIcon(sharp_icon(picture, icon_size));
+        building_buttons << button;
     }
+    // An icon is never drawn larger than its picture, and the building
+    // pictures are half the buttons' icon size: they are enlarged, keeping
+    // the pixel art's hard edges on every screen, to the size the window's
+    // height leaves room for.
+    tool_icons = new ToolIconFit(ui->side_menu, ui->side_menu_move, building_buttons, this);
     Q_ASSERT(tool_buttons->buttons().size() == int(building_catalogue::KINDS.size()));
     tool_buttons->addButton(ui->btn_destruct, DESTRUCT);
     tool_buttons->addButton(ui->btn_navigate, NAVIGATE);

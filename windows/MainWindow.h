@@ -10,6 +10,7 @@
 
 class QButtonGroup;
 class QTimer;
+class ToolIconFit;
 class Ui_MainWindow;
 
 // The window in which one city is played. It owns the city and the selection
@@ -98,6 +99,7 @@ private:
     QTimer* timer = nullptr;
     QButtonGroup* tool_buttons = nullptr;
     QButtonGroup* overlay_buttons = nullptr;
+    ToolIconFit* tool_icons = nullptr;
     SideMenuButton selected_side_menu_button;
     OverlayButton selected_overlay_button;
     SideMenuStatus side_menu_status;

@@ -6,6 +6,7 @@
 #include "ImageResources.h"
 #include "PlayerMessage.h"
 #include "MainWindow.h"
+#include "ScreenFit.h"
 
 #include <QFileDialog>
 #include <QIcon>
@@ -109,7 +110,8 @@ MainWindow* MenuWindow::open_game(City* city)
     // The game window owns the city from here on and dies with its closing.
     auto* game = new MainWindow(city);
     game->setAttribute(Qt::WA_DeleteOnClose);
-    game->show();
+    // Maximised on a screen too small for it, framed as this window is.
+    show_within_screen(*game, window_frame(*this));
     // Only hidden: main owns the start window and ends when the game closes.
     close();
     return game;

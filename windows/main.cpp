@@ -3,12 +3,13 @@
 #include "HighDensity.h"
 #include "InterfaceFont.h"
 #include "MenuWindow.h"
+#include "ScreenFit.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    enable_high_density_scaling();
+    enable_high_density_scaling(argc, argv);
     QApplication application(argc, argv);
     substitute_interface_font();
     install_interface_style();
@@ -16,6 +17,6 @@ int main(int argc, char* argv[])
     // Lets the desktop match the windows to the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmere.Quillmere"));
     MenuWindow menu;
-    menu.show();
+    show_within_screen(menu, UNMEASURED_FRAME);
     return application.exec();
 }

@@ -4,6 +4,7 @@
 #include "InterfaceFont.h"
 #include "MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -126,4 +127,16 @@ QString as_read(QString const& shown)
     text.remove(QChar(0x2060));
     text.replace(QChar(0x00A0), QLatin1Char(' '));
     return text;
+}
+
+QString button_fault(QAbstractButton const& button)
+{
+    QString const name = button.objectName();
+    if (button.width() < button.sizeHint().width() || button.height() < button.sizeHint().height())
+        return QStringLiteral("%1 is squeezed").arg(name);
+    if (button.fontMetrics().horizontalAdvance(button.text()) > button.contentsRect().width())
+        return QStringLiteral("%1 cuts its text").arg(name);
+    if (button.visibleRegion() != QRegion(button.rect()))
+        return QStringLiteral("%1 is partly hidden").arg(name);
+    return QString();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class MainWindow;
+class QAbstractButton;
 class QFileDialog;
 class QTemporaryDir;
 class QWidget;
@@ -44,3 +45,8 @@ QString style_of(QWidget const& parent, char const* object_name);
 // A message as the player reads it: the invisible word joiners that keep a
 // path's names from wrapping dropped, and its no-break spaces as spaces.
 QString as_read(QString const& shown);
+
+// What keeps the button from showing whole: squeezed below the size its text
+// and picture need, its text wider than its inside, or part of it hidden by
+// the window's edge or another widget; empty when nothing does.
+QString button_fault(QAbstractButton const& button);

@@ -51,6 +51,9 @@ constexpr int PICTURE_SIDE_PIXELS = 75;  // the building pictures' own size
 // The buttons' icon size and the logo's, in logical pixels; a cell is
 // MapProjection::CELL_SIZE pixels wide at zoom 1.
 constexpr int TOOL_ICON_PIXELS = 150;
+// A window too low for the full tool icons, and the icons it shows.
+constexpr int LOW_WINDOW_HEIGHT = 700;
+constexpr int LOW_WINDOW_ICON_PIXELS = 100;
 constexpr int LOGO_PIXELS = 300;
 // A zoom at which some cells are 112 pixels wide, 4.48 times the pictures'
 // 25 blocks of 3 x 3 pixels.
@@ -127,7 +130,7 @@ void TestHighDensity::windowsAreScaledAsAWhole()
 namespace {
 
 // Where a building picture is drawn enlarged.
-enum Place { MAP_CELL, TOOL_BUTTON, START_WINDOW_LOGO };
+enum Place { MAP_CELL, TOOL_BUTTON, SHRUNK_TOOL_BUTTON, START_WINDOW_LOGO };
 
 }  // namespace
 
@@ -138,6 +141,8 @@ void TestHighDensity::picturesKeepTheirOwnColours_data()
     QTest::addColumn<int>("drawn_side");  // logical pixels
     QTest::newRow("map building") << int(MAP_CELL) << picture_path("house") << MapProjection::CELL_SIZE;
     QTest::newRow("tool button") << int(TOOL_BUTTON) << picture_path("house") << TOOL_ICON_PIXELS;
+    QTest::newRow("tool button of a low window")
+        << int(SHRUNK_TOOL_BUTTON) << picture_path("house") << LOW_WINDOW_ICON_PIXELS;
     QTest::newRow("start window logo") << int(START_WINDOW_LOGO) << picture_path("apartment") << LOGO_PIXELS;
 }
 
@@ -175,8 +180,11 @@ void TestHighDensity::picturesKeepTheirOwnColours()
             QRect const cell_rect = game.map->projection().cell_rect(cell);
             compared = QRect(cell_rect.topLeft() * factor, cell_rect.size() * factor);
         } else {
+            game.window->resize(GAME_WINDOW_SIZE.width(),
+                                place == TOOL_BUTTON ? GAME_WINDOW_SIZE.height() : LOW_WINDOW_HEIGHT);
             open_side_menu(*game.window);
             auto* button = game.window->findChild<QToolButton*>(QStringLiteral("btn_house"));
+            QCOMPARE(button->iconSize(), QSize(drawn_side, drawn_side));
             with = grabbed(*button);
             button->setIcon(QIcon(transparent_pixmap(button->iconSize(), factor)));
             without = grabbed(*button);

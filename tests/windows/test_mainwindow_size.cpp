@@ -1,6 +1,7 @@
 // The game window's size: it opens at its full size and cannot be made so
 // small that a button of the top bar, the side menu or the save button loses
-// part of its text or picture.
+// part of its text or picture; lower than the full tool icons need, the
+// icons shrink, so that the window fits a 768-pixel screen.
 
 #include "City.h"
 #include "HighDensity.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -24,6 +26,7 @@ private slots:
     void initTestCase() { prepare_window_tests(); }
 
     void opensAtItsFullSize();
+    void iconsShrinkOnlyAsFarAsTheHeightAsks();
     void buttonsStayWholeWhenShrunk_data();
     void buttonsStayWholeWhenShrunk();
 };
@@ -31,6 +34,11 @@ private slots:
 namespace {
 
 QSize const INITIAL_SIZE(1528, 948);
+constexpr int FULL_ICON_PX = 150;
+// The building pictures' own size, the least the icons shrink to.
+constexpr int SMALLEST_ICON_PX = 75;
+// A 1366 x 768 laptop screen less a window manager's title bar and a panel.
+constexpr int LAPTOP_WINDOW_HEIGHT_PX = 700;
 // Far more ticks than the side menu's slide needs.
 constexpr int TICK_LIMIT = 100;
 
@@ -53,6 +61,32 @@ void TestMainWindowSize::opensAtItsFullSize()
     QCOMPARE(window->size(), INITIAL_SIZE);
     QVERIFY(window->minimumWidth() <= INITIAL_SIZE.width());
     QVERIFY(window->minimumHeight() <= INITIAL_SIZE.height());
+    for (QToolButton const* button : window->findChild<QWidget*>(QStringLiteral("side_menu_innermost"))
+                                         ->findChildren<QToolButton*>())
+        QCOMPARE(button->iconSize(), QSize(FULL_ICON_PX, FULL_ICON_PX));
+}
+
+// From the full height down to the least, the icons keep their full size as
+// long as they can, never grow as the window gets lower, and end at the
+// pictures' own size, low enough for a laptop's screen.
+void TestMainWindowSize::iconsShrinkOnlyAsFarAsTheHeightAsks()
+{
+    std::unique_ptr<MainWindow> const window = shown_game_window();
+    QList<QToolButton*> const tools =
+        window->findChild<QWidget*>(QStringLiteral("side_menu_innermost"))->findChildren<QToolButton*>();
+    QVERIFY(window->minimumHeight() <= LAPTOP_WINDOW_HEIGHT_PX);
+    int last_side = FULL_ICON_PX;
+    for (int height = INITIAL_SIZE.height(); height >= window->minimumHeight(); --height) {
+        window->resize(INITIAL_SIZE.width(), height);
+        int const side = tools.first()->iconSize().width();
+        for (QToolButton const* tool : tools)
+            QCOMPARE(tool->iconSize(), QSize(side, side));
+        QVERIFY2(side <= last_side, qPrintable(QStringLiteral("larger icons at height %1").arg(height)));
+        if (height == INITIAL_SIZE.height())
+            QCOMPARE(side, FULL_ICON_PX);
+        last_side = side;
+    }
+    QCOMPARE(last_side, SMALLEST_ICON_PX);
 }
 
 void TestMainWindowSize::buttonsStayWholeWhenShrunk_data()
@@ -62,6 +96,7 @@ void TestMainWindowSize::buttonsStayWholeWhenShrunk_data()
     QTest::newRow("narrow") << QSize(1, INITIAL_SIZE.height());
     QTest::newRow("low") << QSize(INITIAL_SIZE.width(), 1);
     QTest::newRow("a little smaller") << INITIAL_SIZE - QSize(300, 100);
+    QTest::newRow("a laptop's screen") << QSize(1366, LAPTOP_WINDOW_HEIGHT_PX);
 }
 
 // Each button shown at least at the size its text and picture need, and not
@@ -84,13 +119,8 @@ void TestMainWindowSize::buttonsStayWholeWhenShrunk()
     QList<QAbstractButton*> const buttons = window->findChildren<QAbstractButton*>();
     QCOMPARE(buttons.size(), 13);  // four in the top bar, eight tools, save
     for (QAbstractButton const* button : buttons) {
-        QString const name = button->objectName();
-        QVERIFY2(button->width() >= button->sizeHint().width() && button->height() >= button->sizeHint().height(),
-                 qPrintable(QStringLiteral("%1 is squeezed").arg(name)));
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->contentsRect().width(),
-                 qPrintable(QStringLiteral("%1 cuts its text").arg(name)));
-        QVERIFY2(button->visibleRegion() == QRegion(button->rect()),
-                 qPrintable(QStringLiteral("%1 is partly hidden").arg(name)));
+        QString const fault = button_fault(*button);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 }
 
