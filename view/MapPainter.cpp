@@ -21,7 +21,7 @@ QColor const CATEGORY_COLORS[] = {
 
 char const* const FONT_FAMILY = "Comic Sans MS";
 constexpr int STATISTICS_FONT_PIXELS = 25;
-constexpr int STATISTICS_FONT_WEIGHT = QFont::Bold;
+constexpr QFont::Weight STATISTICS_FONT_WEIGHT = QFont::Bold;
 
 QColor const DEMOLITION_PREVIEW_COLOR = QColor::fromRgbF(1, 0, 0, 0.5);
 

@@ -51,10 +51,13 @@ qreal whole_factor_if_near(qreal factor)
 
 void enable_high_density_scaling(int argc, char** argv)
 {
+    // Qt 6 always scales and always lets icons and pictures hold more pixels
+    // than their logical size, one per device pixel; Qt 5 has to be asked
+    // for both, and Qt 6 deprecates the asking.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    // Icons and pictures may then hold more pixels than their logical size,
-    // one per device pixel.
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
     // The screen's exact factor, 1.5 at 144 dpi, not a whole number. Rounded
     // down to 1 there, Qt would still draw the text at the screen's density,
     // so the fonts would swell while every pixel size stayed put: the very
@@ -74,7 +77,7 @@ void enable_high_density_scaling(int argc, char** argv)
     // factor is near a whole number; a desktop mixing such a screen with one
     // at 1.5 keeps the exact factors. Qt takes the whole numbers from its
     // documented per-screen factors, which it ignores when all are 1, so a
-    // factor of 1 everywhere switches the scaling off instead; the text is
+    // factor of 1 everywhere is reached another way (below); the text is
     // then drawn at the screen's own density, a few percent larger or
     // smaller, as it was before.
     for (char const* variable : PLAYER_SCALING_VARIABLES)
@@ -94,8 +97,16 @@ void enable_high_density_scaling(int argc, char** argv)
     if (!any_changed)
         return;
     if (all_ones) {
+        // Qt 5 keeps the rounding the probe's application object was made
+        // with, but can still be told not to scale; Qt 6 always scales, and
+        // deprecates that attribute, but rounds afresh for each application
+        // object, so rounding every factor to 1 there scales by nothing.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
         QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+#else
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+#endif
     } else {
         qputenv("QT_SCREEN_SCALE_FACTORS", wholes.join(QLatin1Char(';')).toLatin1());
     }

@@ -200,7 +200,7 @@ QString MainWindow::ask_save_path()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     QString path = dialog.selectedFiles().constFirst();
-    // The dialog adds the suffix only to a path without any dot, so a bare
+    // Qt 5's dialog adds the suffix only to a path without any dot, so a bare
     // name in a folder such as "my.games" (typed with its folder, or chosen
     // in the desktop's own dialog) comes back bare; it gets the suffix here,
     // and the player is asked before a file of that name is replaced, as

@@ -146,12 +146,19 @@ void TestMainWindowSave::name_without_suffix_gets_txt()
     write_file(*folder, QStringLiteral("v1.2/old.txt"), "older");
     QString asked;
     save_through_dialog([&](QFileDialog& dialog) {
-        // Answers the question about replacing a file, if one comes.
-        QTimer::singleShot(0, [&] {
+        // Answers the question about replacing a file, if one comes while
+        // the dialog is still there.
+        QTimer::singleShot(0, &dialog, [&] {
             if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 asked = question->text();
                 question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
             }
+            // The question may be the dialog's own, which, told not to
+            // replace, stays open for another name; the player gives up.
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                if (dialog.isVisible())
+                    dialog.reject();
+            });
         });
         accept_path(dialog, folder->filePath(typed));
     });
