@@ -45,7 +45,12 @@ void ScaledIcons::start_frame(QPainter const& painter, QSize bounds)
 void ScaledIcons::draw(QPainter& painter, int type, QRect const& target)
 {
     QPixmap const& icon = icons[building_pictures::index_of(type)];
-    if (period > 0 && !target.isEmpty() && !icon.isNull()) {
+    // A picture cut by the widget's top or left edge is stretched as drawn:
+    // Qt 6 starts its sampling afresh at the first pixel it draws, so the
+    // rows of a cut picture can fall one device pixel away from those of
+    // the whole picture.
+    bool const whole = target.left() >= 0 && target.top() >= 0;
+    if (period > 0 && whole && !target.isEmpty() && !icon.isNull()) {
         QPoint const lead(remainder_of(target.left(), period), remainder_of(target.top(), period));
         if (QPixmap const* picture = stretched(type, target, lead)) {
             painter.drawPixmap(target.topLeft() - lead, *picture);

@@ -24,7 +24,8 @@ class QRect;
 // pixels (a ratio of 1.5 and an odd position), the picture is stretched with
 // that same fraction before its corner. Where no such copy exists, or it
 // would make the kept pictures hold more than twice the window's pixels
-// (huge cells), the picture is stretched as it is drawn.
+// (huge cells), or the widget's top or left edge cuts the picture, it is
+// stretched as it is drawn.
 class ScaledIcons {
 public:
     // icons: the building images, in the catalogue's order; not owned.
