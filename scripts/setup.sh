@@ -13,6 +13,8 @@ PACKAGES=(
     build-essential cmake pkg-config
     # Qt 5 Widgets and QtTest, with moc, uic and rcc
     qtbase5-dev qtbase5-dev-tools
+    # the same against Qt 6, for the suite's second build (libgl-dev for Qt 6's Gui)
+    qt6-base-dev qt6-base-dev-tools libgl-dev
     # the benchmarks
     libbenchmark-dev
     # the font the game asks for

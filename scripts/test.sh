@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine, builds the game and runs the
-# whole test suite headless; then runs it again under AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer, and fuzzes the city file.
+# whole test suite headless; then runs it again built against Qt 6, and under
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and fuzzes
+# the city file.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_packages "${PACKAGES[@]}"
@@ -14,6 +15,15 @@ failed=()
 
 normal_suite() {
     build_game && (cd "$BUILD_DIR" && ctest --output-on-failure)
+}
+
+# The same suite built against Qt 6. The benchmarks are built too, so that
+# they stay buildable there, but only run by hand.
+qt6_suite() {
+    local dir="${QT6_BUILD_DIR:-$ROOT/build-qt6}"
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT_MAJOR_VERSION=6 &&
+        cmake --build "$dir" -j "$(nproc)" &&
+        (cd "$dir" && ctest --output-on-failure)
 }
 
 # The same suite in a second build with the sanitizers: any report fails the
@@ -33,6 +43,7 @@ fuzzing() {
 }
 
 normal_suite || failed+=("the test suite")
+qt6_suite || failed+=("the Qt 6 test suite")
 sanitizer_suite || failed+=("the sanitizer suite")
 fuzzing || failed+=("fuzzing")
 
