@@ -176,6 +176,18 @@ bool write_all(int file, std::string const& content)
     return true;
 }
 
+// Gives the new file the owner and group of the file it replaces, so that a
+// city kept in a shared folder stays its group's. Only root may give a file
+// away; a plain player keeps the group where they belong to it, and where the
+// system refuses even that the save goes on with the player's own: a city
+// saved under another group beats a city not saved. Done before the
+// permissions are copied, since a change of owner clears the set-id bits.
+void keep_owner(int file, struct stat const& existing)
+{
+    if (::fchown(file, existing.st_uid, existing.st_gid) != 0)
+        (void)::fchown(file, static_cast<uid_t>(-1), existing.st_gid);
+}
+
 Result unchanged(int error) { return Result{Result::UNCHANGED, error}; }
 
 } // namespace
@@ -213,6 +225,8 @@ Result replace(std::string const& path, std::string const& content)
     // are metadata that fdatasync may leave unwritten. The file stays open,
     // and so locked, until after the rename. errno is taken before the
     // clean-up can change it.
+    if (exists)
+        keep_owner(file.get(), existing);
     bool const in_place =
         write_all(file.get(), content) &&
         (!exists || ::fchmod(file.get(), existing.st_mode & PERMISSION_BITS) == 0) &&

@@ -1,8 +1,9 @@
 // Saving safely: a save that cannot complete answers false, names the
 // system's error, and leaves the previous file as it was; a folder that cannot
 // be synced after the rename leaves the new file in place and says so; a
-// symbolic link keeps pointing at the updated file; and a good save replaces
-// the old content completely.
+// symbolic link keeps pointing at the updated file; a good save replaces
+// the old content completely; and the new file keeps the old one's owner and
+// group wherever the system lets the player give them.
 //
 // The tests may run as root, whom file permissions do not stop, so failures
 // are provoked by paths that cannot hold a file, a file-size limit and a disk
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -64,6 +66,8 @@ private slots:
     void unsyncedFolderKeepsNewFile();
     void symbolicLinkKeepsPointing_data();
     void symbolicLinkKeepsPointing();
+    void ownerAndGroupKept_data();
+    void ownerAndGroupKept();
 
 private:
     std::unique_ptr<ScratchFolder> folder;
@@ -226,6 +230,64 @@ void TestCitySave::symbolicLinkKeepsPointing()
     if (!fileExists)
         QCOMPARE(read_file(here.path_of("saves/real.txt")), OLD_CONTENT);
     QCOMPARE(folder_listing(here.path_of("saves")).size(), fileExists ? 1 : 2);
+}
+
+// Someone else's city in a shared group, and a player without root: the
+// system's "nobody".
+constexpr uid_t FILE_OWNER = 12345;
+constexpr gid_t FILE_GROUP = 23456;
+constexpr uid_t PLAYER = 65534;
+constexpr gid_t PLAYER_GROUP = 65534;
+
+enum Saver { ROOT, GROUP_MEMBER, OUTSIDER };
+Q_DECLARE_METATYPE(Saver)
+
+void TestCitySave::ownerAndGroupKept_data()
+{
+    QTest::addColumn<Saver>("saver");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::newRow("root keeps both") << ROOT << uint(FILE_OWNER) << uint(FILE_GROUP);
+    QTest::newRow("a member of the group keeps the group") << GROUP_MEMBER << uint(PLAYER) << uint(FILE_GROUP);
+    QTest::newRow("refused: an outsider saves all the same") << OUTSIDER << uint(PLAYER) << uint(PLAYER_GROUP);
+}
+
+// The save runs in a child process that, but for root's row, drops to a plain
+// user for good before it saves, as a player's game would run; the old file
+// belongs to another user, in the folder the player owns.
+void TestCitySave::ownerAndGroupKept()
+{
+    QFETCH(Saver, saver);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    if (::geteuid() != 0)
+        QSKIP("only root can give the old file to another user to set the scene");
+    std::string const path = folder->path_of("city.txt");
+    QVERIFY(write_file(path, OLD_CONTENT));
+    QCOMPARE(::chmod(path.c_str(), 0664), 0);
+    QCOMPARE(::chown(path.c_str(), FILE_OWNER, FILE_GROUP), 0);
+    QCOMPARE(::chown(folder->path().c_str(), PLAYER, PLAYER_GROUP), 0);
+
+    pid_t const child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        gid_t const groups[] = {saver == GROUP_MEMBER ? FILE_GROUP : PLAYER_GROUP};
+        if (saver != ROOT &&
+            (::setgroups(1, groups) != 0 || ::setgid(PLAYER_GROUP) != 0 || ::setuid(PLAYER) != 0))
+            ::_exit(2);
+        ::_exit(city->save(path) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+
+    QCOMPARE(read_file(path), WORKED_EXAMPLE);
+    struct stat info {};
+    QCOMPARE(::stat(path.c_str(), &info), 0);
+    QCOMPARE(uint(info.st_uid), owner);
+    QCOMPARE(uint(info.st_gid), group);
+    QCOMPARE(info.st_mode & 0777, mode_t{0664});
 }
 
 QTEST_APPLESS_MAIN(TestCitySave)
