@@ -82,4 +82,7 @@ if [ ! -e "$runtime/openbox-ready" ]; then
     exit 1
 fi
 
-QT_QPA_PLATFORM=xcb dbus-run-session -- "$@"
+# The game paints with QPainter alone, so Qt need not load OpenGL for its
+# windows; Mesa's GLX, loaded for nothing, leaks a buffer on its first use
+# that LeakSanitizer reports.
+QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none dbus-run-session -- "$@"
