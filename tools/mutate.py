@@ -14,7 +14,7 @@ two runs with one seed try the same ones. Results go to a tab-separated file,
 one line per change; --rerun takes such a file and tries only its survivors
 again, after new tests were written.
 
-    nice -n 15 python3 tools/mutate.py --build build --per-folder 30 --out mutants.tsv
+    nice -n 15 python3 tools/mutate.py --build build --per-folder 15 --out mutants.tsv
     nice -n 15 python3 tools/mutate.py --build build --rerun mutants.tsv --out after.tsv
 
 The file is always put back, on Ctrl-C too; the script refuses to start on a
@@ -129,10 +129,13 @@ def mutants_of(path):
     return found
 
 
-def source_files(folder):
+def source_files(folder, headers):
+    """The folder's sources; headers only when asked, as a change to one
+    rebuilds much of the game and its tests (minutes a change)."""
+    suffixes = (".cpp", ".h") if headers else (".cpp",)
     names = sorted(os.listdir(os.path.join(ROOT, folder)))
     return [f"{folder}/{name}" for name in names
-            if name.endswith((".cpp", ".h")) and f"{folder}/{name}" not in SKIPPED_FILES]
+            if name.endswith(suffixes) and f"{folder}/{name}" not in SKIPPED_FILES]
 
 
 def apply(text_lines, mutant):
@@ -211,6 +214,7 @@ def main():
     parser.add_argument("--seed", type=int, default=23)
     parser.add_argument("--rerun", help="a results file whose survivors are tried again")
     parser.add_argument("--out", default="mutants.tsv")
+    parser.add_argument("--headers", action="store_true", help="change headers too (slow)")
     parser.add_argument("--list", action="store_true", help="only count the possible changes")
     arguments = parser.parse_args()
     build = os.path.abspath(arguments.build)
@@ -230,7 +234,7 @@ def main():
     else:
         generator = random.Random(arguments.seed)
         for folder in arguments.folders:
-            every = [(folder, path, mutant) for path in source_files(folder) for mutant in mutants_of(path)]
+            every = [(folder, path, mutant) for path in source_files(folder, arguments.headers) for mutant in mutants_of(path)]
             print(f"{folder}: {len(every)} possible changes", flush=True)
             chosen += generator.sample(every, min(arguments.per_folder, len(every)))
         # Interleaved, so that a run stopped early still covers every folder.
