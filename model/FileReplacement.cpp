@@ -221,12 +221,12 @@ Result replace(std::string const& path, std::string const& content)
     Descriptor file = create_temporary(folder.get(), target_name, temporary_name);
     if (!file.is_open())
         return unchanged(errno);
+    if (exists)
+        keep_owner(file.get(), existing);
     // fsync rather than fdatasync: the permissions copied from the old file
     // are metadata that fdatasync may leave unwritten. The file stays open,
     // and so locked, until after the rename. errno is taken before the
     // clean-up can change it.
-    if (exists)
-        keep_owner(file.get(), existing);
     bool const in_place =
         write_all(file.get(), content) &&
         (!exists || ::fchmod(file.get(), existing.st_mode & PERMISSION_BITS) == 0) &&
