@@ -64,6 +64,7 @@ private slots:
     void impossibleTargetsAreRefused();
     void fileSizeLimitKeepsOldFile();
     void unsyncedFolderKeepsNewFile();
+    void filesystemWithoutLocksSaves();
     void symbolicLinkKeepsPointing_data();
     void symbolicLinkKeepsPointing();
     void ownerAndGroupKept_data();
@@ -191,6 +192,29 @@ void TestCitySave::unsyncedFolderKeepsNewFile()
     if (WEXITSTATUS(status) == NO_FILTER)
         QSKIP("this system does not let a process filter its own system calls");
     QCOMPARE(WEXITSTATUS(status), EIO);
+    QCOMPARE(read_file(path), WORKED_EXAMPLE);
+    QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
+}
+
+// A save locks its temporary file only to tell a stray from another game's
+// save in progress; where the filesystem has no locks it saves all the same.
+void TestCitySave::filesystemWithoutLocksSaves()
+{
+    std::string const path = folder->path_of("city.txt");
+    QVERIFY(write_file(path, OLD_CONTENT));
+    pid_t const child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (!failing_sync::make_locks_fail())
+            ::_exit(2);
+        ::_exit(city->save(path) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        QSKIP("the system refuses seccomp filters");
+    QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(read_file(path), WORKED_EXAMPLE);
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 }

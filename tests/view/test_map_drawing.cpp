@@ -31,6 +31,11 @@ namespace {
 
 QColor line_colour(GameWidget& map) { return map.palette().color(map.foregroundRole()); }
 
+// A link between neighbours is a line this wide; the probe across it reaches
+// a few pixels past it on either side.
+constexpr int LINK_WIDTH_PX = 7;
+constexpr int LINK_PROBE_ROWS = 6;
+
 }  // namespace
 
 void TestMapDrawing::gridLinesOnCellBorders_data()
@@ -112,13 +117,21 @@ void TestMapDrawing::neighborLinkColours()
     QFETCH(QColor, link);
     City::Coordinates const left = {3, 6}, right = {4, 6};
     GameFixture game(10, 150, {{left, Building::Type(first)}, {right, Building::Type(second)}});
+    // The pictures leave the rows around the link clear at their edges.
     for (int type : {first, second})
-        QVERIFY(icon_transparent_at(Building::Type(type), 1, 37) && icon_transparent_at(Building::Type(type), 73, 37));
+        for (int row = 37 - LINK_PROBE_ROWS; row <= 37 + LINK_PROBE_ROWS; ++row)
+            QVERIFY(icon_transparent_at(Building::Type(type), 1, row) && icon_transparent_at(Building::Type(type), 73, row));
     game.window->on_overlay_button_clicked(MainWindow::NEIGHBOR);
     QPoint const border(game.map->projection().cell_rect(right).left(), game.map->projection().cell_center(right).y());
     QImage const image = map_image(*game.map);
-    for (QPoint const& beside : {border - QPoint(2, 0), border + QPoint(2, 0)})
+    for (QPoint const& beside : {border - QPoint(2, 0), border + QPoint(2, 0)}) {
         QCOMPARE(image.pixelColor(beside), link.isValid() ? link : MAP_BACKGROUND);
+        // Across the link: exactly its width in its colour.
+        int across = 0;
+        for (int dy = -LINK_PROBE_ROWS; dy <= LINK_PROBE_ROWS; ++dy)
+            across += image.pixelColor(beside + QPoint(0, dy)) == link ? 1 : 0;
+        QCOMPARE(across, link.isValid() ? LINK_WIDTH_PX : 0);
+    }
 }
 
 void TestMapDrawing::previewBlinks_data()
