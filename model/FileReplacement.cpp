@@ -182,10 +182,11 @@ bool write_all(int file, std::string const& content)
 // system refuses even that the save goes on with the player's own: a city
 // saved under another group beats a city not saved. Done before the
 // permissions are copied, since a change of owner clears the set-id bits.
-void keep_owner(int file, struct stat const& existing)
+// Whether the group was kept; the save goes on either way.
+bool keep_owner(int file, struct stat const& existing)
 {
-    if (::fchown(file, existing.st_uid, existing.st_gid) != 0)
-        (void)::fchown(file, static_cast<uid_t>(-1), existing.st_gid);
+    return ::fchown(file, existing.st_uid, existing.st_gid) == 0 ||
+           ::fchown(file, static_cast<uid_t>(-1), existing.st_gid) == 0;
 }
 
 Result unchanged(int error) { return Result{Result::UNCHANGED, error}; }

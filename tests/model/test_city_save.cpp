@@ -64,7 +64,8 @@ private slots:
     void impossibleTargetsAreRefused();
     void fileSizeLimitKeepsOldFile();
     void unsyncedFolderKeepsNewFile();
-    void filesystemWithoutLocksSaves();
+    void systemRefusals_data();
+    void systemRefusals();
     void symbolicLinkKeepsPointing_data();
     void symbolicLinkKeepsPointing();
     void ownerAndGroupKept_data();
@@ -196,26 +197,50 @@ void TestCitySave::unsyncedFolderKeepsNewFile()
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 }
 
-// A save locks its temporary file only to tell a stray from another game's
-// save in progress; where the filesystem has no locks it saves all the same.
-void TestCitySave::filesystemWithoutLocksSaves()
+enum Refusal { NO_LOCKS, NAMES_TAKEN };
+Q_DECLARE_METATYPE(Refusal)
+
+void TestCitySave::systemRefusals_data()
 {
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<int>("error");  // 0: saved
+    // A save locks its temporary file only to tell a stray from another
+    // game's save in progress; where the filesystem has no locks (ENOLCK, as
+    // on some network filesystems) it saves all the same.
+    QTest::newRow("a filesystem without locks") << NO_LOCKS << 0;
+    // Every new name already taken: the save gives up after its tries.
+    QTest::newRow("no free temporary name") << NAMES_TAKEN << EEXIST;
+}
+
+// A child process saves with the system refusing one thing.
+void TestCitySave::systemRefusals()
+{
+    QFETCH(Refusal, refusal);
+    QFETCH(int, error);
     std::string const path = folder->path_of("city.txt");
     QVERIFY(write_file(path, OLD_CONTENT));
+    constexpr int NO_FILTER = 100;
+    constexpr int WRONG_OUTCOME = 101;
+
     pid_t const child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        if (!failing_sync::make_locks_fail())
-            ::_exit(2);
-        ::_exit(city->save(path) ? 0 : 1);
+        bool const filtered = refusal == NO_LOCKS ? failing_sync::make_call_fail(__NR_flock, ENOLCK)
+                                                  : failing_sync::make_call_fail(__NR_openat, EEXIST, 2, O_EXCL);
+        if (!filtered)
+            ::_exit(NO_FILTER);
+        file_replacement::Result const result = city->save_reporting(path);
+        bool const as_expected = result.outcome == (error == 0 ? file_replacement::Result::REPLACED
+                                                               : file_replacement::Result::UNCHANGED);
+        ::_exit(as_expected ? result.error : WRONG_OUTCOME);
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2)
-        QSKIP("the system refuses seccomp filters");
-    QCOMPARE(WEXITSTATUS(status), 0);
-    QCOMPARE(read_file(path), WORKED_EXAMPLE);
+    if (WEXITSTATUS(status) == NO_FILTER)
+        QSKIP("this system does not let a process filter its own system calls");
+    QCOMPARE(WEXITSTATUS(status), error);
+    QCOMPARE(read_file(path), error == 0 ? WORKED_EXAMPLE : OLD_CONTENT);
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 }
 
