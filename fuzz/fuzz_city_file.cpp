@@ -70,7 +70,7 @@ void check_sums(City const& city, char const* when)
 
 // Builds and removes on the city and its twin alike, at places and of kinds
 // drawn from a generator seeded with the input, a few of them outside the
-// grid. The city keeps its own record of the cells for the sums; after every
+// grid. The city remembers its sums until something changes; after every
 // click they must still equal the buildings' own figures, also where the
 // file's figures push them to the limits of 32 bits.
 void play_clicks(City& city, City& twin, std::string_view input)

@@ -21,12 +21,7 @@ Building::Type Apartment::get_type() const { return APARTMENT; }
 
 int Apartment::get_cost() const { return building_catalogue::of(get_type()).cost; }
 
-int Apartment::get_max_population() const
-{
-    return max_population_for(number_neighboring_residential_buildings());
-}
-
-int Apartment::max_population_for(int residential_neighbors)
+int Apartment::max_population_for(int residential_neighbors) const
 {
     return 250 * (residential_neighbors + 1);
 }

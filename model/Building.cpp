@@ -20,6 +20,8 @@ int Building::get_max_population() const { return 0; }
 int Building::get_population_growth() const { return 0; }
 int Building::get_population_growth_rate_contribution() const { return 0; }
 void Building::increase_population(int) {}
+int Building::revenue_for_city_population(int) const { return 0; }
+int Building::population_growth_for_city_rate(int) const { return 0; }
 
 bool Building::register_neighboring_building(Building* other)
 {
@@ -43,22 +45,29 @@ bool Building::deregister_neighboring_building(Building* other)
     return false;
 }
 
-int Building::number_neighboring_health_buildings() const
+// Counted by category as an index rather than by branching on it: the
+// neighbours' categories follow no pattern the processor could guess.
+Building::NeighborCounts Building::count_neighbors() const
 {
-    int count = 0;
-    for (Building const* neighbor : neighboring_buildings)
-        if (neighbor != nullptr && neighbor->get_category() == HEALTH)
-            ++count;
-    return count;
+    int by_category[RESIDENTIAL + 1] = {};
+    int gold_mines = 0;
+    for (Building const* neighbor : neighboring_buildings) {
+        if (neighbor == nullptr)
+            continue;
+        Category const category = neighbor->get_category();
+        ++by_category[category];
+        // Only a mine can be a gold mine.
+        if (category == REVENUE && neighbor->get_type() == GOLD_MINE)
+            ++gold_mines;
+    }
+    return {by_category[HEALTH], by_category[RESIDENTIAL], gold_mines};
 }
+
+int Building::number_neighboring_health_buildings() const { return count_neighbors().health; }
 
 int Building::number_neighboring_residential_buildings() const
 {
-    int count = 0;
-    for (Building const* neighbor : neighboring_buildings)
-        if (neighbor != nullptr && neighbor->get_category() == RESIDENTIAL)
-            ++count;
-    return count;
+    return count_neighbors().residential;
 }
 
 int Building::number_neighboring_population() const
@@ -70,14 +79,7 @@ int Building::number_neighboring_population() const
     return saturating::clamp(sum);
 }
 
-int Building::number_neighboring_gold_mines() const
-{
-    int count = 0;
-    for (Building const* neighbor : neighboring_buildings)
-        if (neighbor != nullptr && neighbor->get_type() == GOLD_MINE)
-            ++count;
-    return count;
-}
+int Building::number_neighboring_gold_mines() const { return count_neighbors().gold_mines; }
 
 std::string Building::compose_single_figure_information(char const* header, char const* label,
                                                         int value, char const* formula,

@@ -45,6 +45,13 @@ public:
     virtual int get_population_growth_rate_contribution() const;
     virtual void increase_population(int amount);
 
+    // get_revenue() and get_population_growth() at the given city-wide
+    // figures instead of the city's own. The city passes the figures while it
+    // is still summing them; both are 0 for a building that neither earns nor
+    // grows.
+    virtual int revenue_for_city_population(int city_population) const;
+    virtual int population_growth_for_city_rate(int city_growth_rate) const;
+
     bool register_neighboring_building(Building* other);
     bool deregister_neighboring_building(Building* other);
 
@@ -57,6 +64,15 @@ public:
     Building* const* get_neighboring_buildings() const { return neighboring_buildings; }
 
 protected:
+    // The neighbours the rules count, in one look at each linked neighbour:
+    // a home's growth needs three of the counts at once.
+    struct NeighborCounts {
+        int health = 0;
+        int residential = 0;
+        int gold_mines = 0;
+    };
+    NeighborCounts count_neighbors() const;
+
     // The header, one labelled figure and, in the long form, the formula behind
     // it: the text of every building that shows a single figure.
     static std::string compose_single_figure_information(char const* header, char const* label,

@@ -3,6 +3,7 @@
 #include "BuildingCatalogue.h"
 #include "Saturating.h"
 
+#include <cstdint>
 #include <utility>
 
 City::City(int size)
@@ -10,34 +11,89 @@ City::City(int size)
     allocate_grid(size);
 }
 
-// The grid destroys the buildings, x outer and y inner, without unlinking them.
+// The cells destroy the buildings, x outer and y inner, without unlinking them.
 City::~City() = default;
 
 void City::allocate_grid(int size)
 {
     // A negative size cannot describe a grid; it gives a city without cells.
     grid_size = size > 0 ? size : 0;
-    grid = CellTable(grid_size);
+    cells.clear();
+    cells.resize(std::size_t(grid_size) * std::size_t(grid_size));
     figures.reset();
 }
 
-bool City::contains(Coordinates const& c) const { return grid.contains(c.x, c.y); }
+std::optional<std::size_t> City::index_of(Coordinates const& c) const
+{
+    if (!contains(c))
+        return std::nullopt;
+    return std::size_t(c.x) * std::size_t(grid_size) + std::size_t(c.y);
+}
 
-Building* City::get_at(Coordinates const& c) const { return grid.at(c.x, c.y); }
+bool City::contains(Coordinates const& c) const
+{
+    return c.x >= 0 && c.x < grid_size && c.y >= 0 && c.y < grid_size;
+}
+
+Building* City::get_at(Coordinates const& c) const
+{
+    std::optional<std::size_t> const index = index_of(c);
+    return index ? cells[*index].get() : nullptr;
+}
 
 bool City::is_empty_at(Coordinates const& c) const { return get_at(c) == nullptr; }
 
 std::unique_ptr<Building> City::replace_at(Coordinates const& c, std::unique_ptr<Building> building)
 {
+    std::optional<std::size_t> const index = index_of(c);
+    if (!index)
+        return building;
     figures.reset();
-    return grid.put(c.x, c.y, std::move(building));
+    std::swap(cells[*index], building);
+    return building;
 }
 
-CellTable::Sums const& City::current_figures() const
+City::Figures const& City::current_figures() const
 {
     if (!figures)
-        figures = grid.sums();
+        figures = sum_figures();
     return *figures;
+}
+
+// Two passes over the buildings, as the rules need: a mine's revenue and a
+// home's growth depend on the city's population and growth rate, which the
+// first pass sums. The second pass hands those to each building rather than
+// have it ask the city, whose figures are still being summed. Up to a
+// million 32-bit figures fit comfortably in 64 bits; each total is clamped
+// once at the end.
+City::Figures City::sum_figures() const
+{
+    std::int64_t population = 0;
+    std::int64_t max_population = 0;
+    std::int64_t growth_rate = 0;
+    for (std::unique_ptr<Building> const& building : cells) {
+        if (building) {
+            population += building->get_population();
+            max_population += building->get_max_population();
+            growth_rate += building->get_population_growth_rate_contribution();
+        }
+    }
+    Figures sums;
+    sums.population = saturating::clamp(population);
+    sums.max_population = saturating::clamp(max_population);
+    sums.population_growth_rate = saturating::clamp(growth_rate);
+
+    std::int64_t revenue = 0;
+    std::int64_t growth = 0;
+    for (std::unique_ptr<Building> const& building : cells) {
+        if (building) {
+            revenue += building->revenue_for_city_population(sums.population);
+            growth += building->population_growth_for_city_rate(sums.population_growth_rate);
+        }
+    }
+    sums.revenue = saturating::clamp(revenue);
+    sums.population_growth = saturating::clamp(growth);
+    return sums;
 }
 
 int City::get_revenue() const { return current_figures().revenue; }
@@ -94,12 +150,23 @@ bool City::demolish_at(Coordinates const& c)
     return true;
 }
 
+// A home's growth depends on its own population, its neighbours' kinds and
+// the rate the turn started with, never on another home's population, so
+// each home can change as soon as its growth is known: the same as working
+// out every growth first and applying them afterwards. A growth of 0 means
+// the home already holds what add and clamp would leave it, as in a city
+// that has settled, where most homes stay as they are.
 void City::move_to_next_turn()
 {
     turn = saturating::add(turn, 1);
-    // The revenue counts the residents as they were before the turn, and
-    // every home grows at the rate the turn started with.
-    CellTable::Sums const before = current_figures();
+    // The revenue counts the residents as they were before the turn.
+    Figures const before = current_figures();
     budget = saturating::add(budget, before.revenue);
-    grid.grow(before.population_growth_rate);
+    for (std::unique_ptr<Building> const& building : cells) {
+        if (building) {
+            int const growth = building->population_growth_for_city_rate(before.population_growth_rate);
+            if (growth != 0)
+                building->increase_population(growth);
+        }
+    }
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "Building.h"
-#include "CellTable.h"
 #include "CityReadReport.h"
 #include "FileReplacement.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The whole state of a game: a square grid of cells that are empty or hold one
 // building, the budget and the turn counter. The city is the only place where
@@ -77,32 +78,40 @@ public:
     static int cost_of(Building::Type type);
 
     // Homes call this whenever their population changes, so that the sums
-    // are worked out afresh, from the homes' new residents, when they are
-    // next asked for.
-    void population_changed()
-    {
-        figures.reset();
-        grid.population_changed();
-    }
+    // are worked out afresh when they are next asked for.
+    void population_changed() { figures.reset(); }
 
 private:
-    // The five city-wide sums. The map view shows all of them 50 times a
-    // second, so they are summed from the grid once after every change and
-    // remembered until the next.
-    CellTable::Sums const& current_figures() const;
+    // The five city-wide sums, each the sum of every building's own figure,
+    // clamped to 32 bits.
+    struct Figures {
+        int revenue = 0;
+        int population = 0;
+        int max_population = 0;
+        int population_growth = 0;
+        int population_growth_rate = 0;
+    };
+
+    // The map view shows all five sums 50 times a second, so they are summed
+    // once after every change and remembered until the next.
+    Figures const& current_figures() const;
+    Figures sum_figures() const;
 
     void allocate_grid(int size);
+    // The one place that turns a position into an index of the cells; none
+    // for a position outside the grid.
+    std::optional<std::size_t> index_of(Coordinates const& c) const;
     std::unique_ptr<Building> create_building(Building::Type type, int population);
     // The one place where a cell's building changes: puts `building` into
     // the cell (null empties it) and hands back the one that stood there.
     std::unique_ptr<Building> replace_at(Coordinates const& c, std::unique_ptr<Building> building);
     void read_stream(std::istream& in);
 
-    // The cells and the buildings in them.
-    CellTable grid{0};
+    // The cells, x outer and y inner, each owning the building standing in it.
+    std::vector<std::unique_ptr<Building>> cells;
     int grid_size = 0;
     int budget = START_BUDGET;
     int turn = START_TURN;
-    mutable std::optional<CellTable::Sums> figures;
+    mutable std::optional<Figures> figures;
     CityReadReport read_report;
 };

@@ -14,12 +14,7 @@ int Clinic::get_cost() const { return building_catalogue::of(get_type()).cost; }
 
 int Clinic::get_population_growth_rate_contribution() const
 {
-    return growth_rate_contribution_for(number_neighboring_health_buildings());
-}
-
-int Clinic::growth_rate_contribution_for(int health_neighbors)
-{
-    return 60 / (health_neighbors + 1);
+    return 60 / (number_neighboring_health_buildings() + 1);
 }
 
 std::string Clinic::get_long_information() const

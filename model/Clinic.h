@@ -12,8 +12,4 @@ public:
     std::string get_long_information() const override;
     std::string get_short_information() const override;
     int get_population_growth_rate_contribution() const override;
-
-    // The rule behind get_population_growth_rate_contribution, also used by
-    // the city's pass over all cells.
-    static int growth_rate_contribution_for(int health_neighbors);
 };

@@ -14,12 +14,7 @@ int Hospital::get_cost() const { return building_catalogue::of(get_type()).cost;
 
 int Hospital::get_population_growth_rate_contribution() const
 {
-    return growth_rate_contribution_for(number_neighboring_health_buildings());
-}
-
-int Hospital::growth_rate_contribution_for(int health_neighbors)
-{
-    return 360 / (health_neighbors + 1);
+    return 360 / (number_neighboring_health_buildings() + 1);
 }
 
 std::string Hospital::get_long_information() const

@@ -21,12 +21,7 @@ Building::Type House::get_type() const { return HOUSE; }
 
 int House::get_cost() const { return building_catalogue::of(get_type()).cost; }
 
-int House::get_max_population() const
-{
-    return max_population_for(number_neighboring_residential_buildings());
-}
-
-int House::max_population_for(int residential_neighbors)
+int House::max_population_for(int residential_neighbors) const
 {
     return 50 * (residential_neighbors + 1);
 }

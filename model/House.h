@@ -10,9 +10,7 @@ public:
     int get_cost() const override;
     std::string get_long_information() const override;
     std::string get_short_information() const override;
-    int get_max_population() const override;
 
-    // The rule behind get_max_population, also used by the city's pass over
-    // all cells.
-    static int max_population_for(int residential_neighbors);
+protected:
+    int max_population_for(int residential_neighbors) const override;
 };

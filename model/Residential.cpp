@@ -19,11 +19,18 @@ int Residential::get_population_growth() const
     return population_growth_for_city_rate(city.get_population_growth_rate());
 }
 
+int Residential::get_max_population() const
+{
+    return max_population_for(number_neighboring_residential_buildings());
+}
+
+// The growth needs all three neighbour counts, so it looks at each neighbour
+// once for them.
 int Residential::population_growth_for_city_rate(int city_growth_rate) const
 {
-    int const pull = number_neighboring_health_buildings() - number_neighboring_gold_mines();
-    return growth_within_room(growth_quotient(pull, city_growth_rate), population,
-                              get_max_population());
+    NeighborCounts const counts = count_neighbors();
+    return growth_within_room(growth_quotient(counts.health - counts.gold_mines, city_growth_rate),
+                              population, max_population_for(counts.residential));
 }
 
 int Residential::get_population_growth_rate_contribution() const

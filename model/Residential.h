@@ -12,25 +12,18 @@ class Residential : public Building {
 public:
     Residential(City& city, int population);
     Category get_category() const override;
-    // Final, so that the city's passes over its homes read it without a
-    // virtual call.
-    int get_population() const final { return population; }
+    int get_max_population() const override;
+    int get_population() const override { return population; }
     int get_population_growth() const override;
     int get_population_growth_rate_contribution() const override;
     void increase_population(int amount) override;
+    int population_growth_for_city_rate(int city_growth_rate) const override;
 
-    // The growth for a given city-wide rate; the city passes the rate it has
-    // already summed, so a turn needs only one scan for it.
-    int population_growth_for_city_rate(int city_growth_rate) const;
-
-    // The rules of a home's growth and of applying it, in the pieces the
-    // city's pass over all cells needs too, so that pass and the buildings
-    // share one rule. The quotient is what the city-wide rate asks of a home
-    // with `pull` more health than gold-mine neighbours; growth_within_room
-    // makes it the change a turn really makes, which stops at 0 and at the
-    // home's maximum; and population_after_increase is what add and clamp
-    // leaves.
-    // They are inline so that the city's pass can take them into its loop.
+    // The rules of a home's growth and of applying it. The quotient is what
+    // the city-wide rate asks of a home with `pull` more health than
+    // gold-mine neighbours; growth_within_room makes it the change a turn
+    // really makes, which stops at 0 and at the home's maximum; and
+    // population_after_increase is what add and clamp leaves.
     static int growth_quotient(int pull, int city_growth_rate)
     {
         // At most 4 x 2^31 before the division, well inside 64 bits; C++
@@ -69,6 +62,10 @@ public:
     };
 
 protected:
+    // The kind of home's own rule: the most residents it holds with this many
+    // residential neighbours.
+    virtual int max_population_for(int residential_neighbors) const = 0;
+
     std::string compose_information(InformationPieces const& pieces, bool long_form) const;
 
 private:

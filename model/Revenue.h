@@ -13,12 +13,9 @@ public:
     Category get_category() const override;
     int get_revenue() const override;
 
-    // The revenue for a given city population. The city passes the total it
-    // has already summed, so a whole turn needs only one population scan.
-    virtual int revenue_for_city_population(int city_population) const = 0;
-
-    // The rule of every mine, a weight times the city's population plus the
-    // neighbours' residents, also used by the city's pass over all cells.
+protected:
+    // The rule of every mine: a weight times the city's population plus the
+    // neighbours' residents.
     static int revenue_for(int weight, int city_population, int neighboring_population)
     {
         return saturating::clamp(weight * (std::int64_t{city_population} + neighboring_population));

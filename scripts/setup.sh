@@ -22,8 +22,8 @@ PACKAGES=(
     desktop-file-utils appstream dpkg-dev file
     # the package test: lintian, which checks the .deb against Debian Policy
     lintian
-    # the fuzzer (clang with libFuzzer) and the lifetime test under memcheck
-    clang libclang-rt-14-dev valgrind
+    # the fuzzer (clang with libFuzzer)
+    clang libclang-rt-14-dev
     # the windows on a real X screen under a window manager (test_screen_fit):
     # a virtual X server and openbox, and a session bus of their own with the
     # desktop's accessibility bus

@@ -35,8 +35,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FOLDERS = ("model", "view", "windows")
-# Going away in another change; not worth a tester's time.
-SKIPPED_FILES = {"model/CellTable.cpp", "model/CellTable.h"}
+# Files not worth a tester's time.
+SKIPPED_FILES = set()
 
 # The tests that cover each folder: CTest names (run through ctest -R), and
 # test programs run with only some of their functions, for the one with a
@@ -46,8 +46,8 @@ MODEL_TESTS = ["test_buildings", "test_city", "test_city_file", "test_city_save"
 VIEW_TESTS = ["test_map_drawing", "test_map_keyboard", "test_map_input", "test_map_accessibility",
               "test_map_accessibility_x11", "test_high_density", "test_scale_factor"]
 WINDOW_TESTS = ["test_mainwindow_selection", "test_mainwindow_slide", "test_mainwindow_save",
-                "test_mainwindow_size", "test_mainwindow_size_144dpi", "test_menuwindow", "test_button_style",
-                "test_button_style_192dpi", "test_application_icon", "test_high_density",
+                "test_mainwindow_size", "test_mainwindow_size_144dpi", "test_menuwindow",
+                "test_application_icon", "test_high_density",
                 "test_high_density_144dpi", "test_scale_factor", "test_scale_factor_144dpi",
                 "test_scale_factor_200dpi", "test_scale_factor_players_rounding", "test_readme_screenshots",
                 "test_screen_fit_1366x768_96dpi", "test_screen_fit_2880x1800_192dpi",

@@ -1,5 +1,4 @@
 #include "ApplicationIcon.h"
-#include "ButtonPanelStyle.h"
 #include "HighDensity.h"
 #include "InterfaceFont.h"
 #include "MenuWindow.h"
@@ -12,7 +11,6 @@ int main(int argc, char* argv[])
     enable_high_density_scaling(argc, argv);
     QApplication application(argc, argv);
     substitute_interface_font();
-    install_interface_style();
     QApplication::setWindowIcon(application_icon());
     // Lets the desktop match the windows to the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmere.Quillmere"));

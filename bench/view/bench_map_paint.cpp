@@ -11,7 +11,6 @@
 // turn in one loop and timed by the processor time of this thread, so a
 // machine busy with other work slows both alike.
 
-#include "ButtonPanelStyle.h"
 #include "City.h"
 #include "InterfaceFont.h"
 #include "BuildingPictures.h"
@@ -314,7 +313,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     substitute_interface_font();
-    install_interface_style();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,8 +2,9 @@
 
 // Shared helpers of the model tests and the city file fuzzer: scratch files,
 // cities made from file text, random cities, and the rescan-everything
-// definitions of the city-wide sums and of a turn that the city's one-pass
-// versions must match. Plain C++ like the model, so the fuzzer needs no Qt.
+// definitions of the city-wide sums and of a turn that the city's remembered
+// sums and its turns must match. Plain C++ like the model, so the fuzzer
+// needs no Qt.
 
 #include "Building.h"
 #include "City.h"

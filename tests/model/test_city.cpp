@@ -1,6 +1,6 @@
 // The city grid and its turns: construction and demolition, the worked 2 x 2
-// game, the one-pass sums and turns against their plain definitions, and
-// figures at the edge of the 32-bit range.
+// game, the remembered sums and the turns against their plain definitions,
+// and figures at the edge of the 32-bit range.
 
 #include "City.h"
 #include "ModelTestSupport.h"
@@ -193,12 +193,12 @@ void TestCity::rebuildKeepsNeighbourSet()
                  adjacent_occupied_cells(*city, {centre.x + offset.x, centre.y + offset.y}));
 }
 
-// The city keeps its own record of every cell for the sums and the turns,
-// updated on each construction, demolition and turn. After every single
-// change, the sums must equal the buildings' own figures, and every turn must
-// do what the plain turn does on a copy of the city made just before it; on
-// small and larger grids, cities built by play, and cities read with figures
-// at the edge of the 32-bit range.
+// The city remembers its five sums until something changes. After every
+// single construction, demolition and turn, the sums must equal the
+// buildings' own figures, and every turn, which applies each home's growth
+// as soon as it is known, must do what the plain turn does on a copy of the
+// city made just before it; on small and larger grids, cities built by play,
+// and cities read with figures at the edge of the 32-bit range.
 void TestCity::sumsFollowEveryChange_data()
 {
     QTest::addColumn<unsigned>("seed");

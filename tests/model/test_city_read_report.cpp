@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 using namespace model_test;
@@ -76,7 +77,10 @@ void TestCityReadReport::fileContents()
     QFETCH(bool, budgetLost);
     QFETCH(bool, turnLost);
     std::string const bytes = text.toStdString();
-    auto const from_path = city_from_text(bytes);
+    ScratchFolder const folder;
+    std::string const path = folder.path_of("city.txt");
+    QVERIFY(write_file(path, bytes));
+    auto const from_path = std::make_unique<City const>(path);
     std::istringstream stream(bytes);
     City const from_stream(stream);
 

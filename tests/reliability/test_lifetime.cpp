@@ -1,8 +1,8 @@
 // Opens and closes many game windows, new and loaded cities, some with
 // information boxes still open when the window goes, and checks that each
 // window takes its city, its boxes and all its widgets with it. The leak check
-// itself is LeakSanitizer's (sanitizer build) or valgrind's (its own CTest
-// test): anything a closed window left behind is reported at exit.
+// itself is LeakSanitizer's, in the sanitizer build: anything a closed window
+// left behind is reported at exit.
 //
 // QUILLMERE_LIFETIME_WINDOWS sets how many windows to open.
 

@@ -1,6 +1,5 @@
 #include "WindowTestSupport.h"
 
-#include "ButtonPanelStyle.h"
 #include "InterfaceFont.h"
 #include "MainWindow.h"
 
@@ -26,7 +25,6 @@ constexpr int DIALOG_POLL_LIMIT = 500;
 void prepare_window_tests()
 {
     substitute_interface_font();
-    install_interface_style();
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

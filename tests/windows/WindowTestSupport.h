@@ -13,8 +13,8 @@ class QWidget;
 // Helpers shared by the window tests: cities from small files, answering the
 // blocking file dialogs, and finding the windows the game opens by itself.
 
-// Once per test executable: the interface font stand-in, the game's style,
-// and no quitting when a test closes the last game window.
+// Once per test executable: the interface font stand-in and no quitting
+// when a test closes the last game window.
 void prepare_window_tests();
 
 // Writes text into a file of the folder and returns its absolute path.

@@ -34,7 +34,7 @@ private slots:
     void windowsAreScaledAsAWhole();
     void picturesKeepTheirOwnColours_data();
     void picturesKeepTheirOwnColours();
-    void builtBuildingMatchesItsPreview();
+    void keptPicturesMatchThePlainDrawing();
     void pointerSelectsTheCellDrawnUnderIt_data();
     void pointerSelectsTheCellDrawnUnderIt();
 
@@ -222,15 +222,13 @@ void TestHighDensity::picturesKeepTheirOwnColours()
              qPrintable(QStringLiteral("%1 picture pixels, not about %2").arg(picture_pixels).arg(expected)));
 }
 
-// A built building is drawn from ready-stretched copies, the preview of the
-// same building straight from its picture: both must be stretched to the same
-// device pixels. A 100-pixel cell enlarges the pictures' 3 x 3 blocks evenly
-// however it is done, so the cells here are wider by an uneven amount.
-void TestHighDensity::builtBuildingMatchesItsPreview()
+// A built building and the preview of another are drawn from pictures
+// stretched once and kept; on the screen they must hold the same device
+// pixels as the plain drawing, which stretches each picture as it draws it.
+// A 100-pixel cell enlarges the pictures' 3 x 3 blocks evenly however it is
+// done, so the cells here are wider by an uneven amount.
+void TestHighDensity::keptPicturesMatchThePlainDrawing()
 {
-    if (factor != std::floor(factor))
-        QSKIP("at a fractional factor Qt's stretching may pick a row or column of the picture one device "
-              "pixel apart in the two drawings, both sharp; picturesKeepTheirOwnColours covers them");
     City::Coordinates const built = {4, 5}, previewed = {5, 5};
     GameFixture game(10, 150, {{built, Building::HOUSE}});
     game.map->set_view(0, 0, UNEVEN_ZOOM);
@@ -241,14 +239,17 @@ void TestHighDensity::builtBuildingMatchesItsPreview()
     QCOMPARE(game.map->get_hover_cell().x, previewed.x);
 
     QImage const image = grabbed(*game.map);
-    auto device_cell = [&](City::Coordinates cell) {
+    QImage const plain = plain_drawing(*game.map, factor).convertToFormat(QImage::Format_ARGB32);
+    auto device_cell = [&](QImage const& drawing, City::Coordinates cell) {
         QRect const logical = game.map->projection().cell_rect(cell);
-        return image.copy(QRect(logical.topLeft() * factor, logical.size() * factor));
+        return drawing.copy(QRect(logical.topLeft() * factor, logical.size() * factor));
     };
-    QImage const built_image = device_cell(built);
-    QCOMPARE(built_image.size(), QSize(UNEVEN_CELL_PIXELS, UNEVEN_CELL_PIXELS) * factor);
-    QVERIFY(built_image.pixel(built_image.rect().center()) != MAP_BACKGROUND.rgba());
-    QCOMPARE(built_image, device_cell(previewed));
+    for (City::Coordinates const cell : {built, previewed}) {
+        QImage const on_screen = device_cell(image, cell);
+        QCOMPARE(on_screen.size(), QSize(UNEVEN_CELL_PIXELS, UNEVEN_CELL_PIXELS) * factor);
+        QVERIFY(on_screen.pixel(on_screen.rect().center()) != MAP_BACKGROUND.rgba());
+        QCOMPARE(on_screen, device_cell(plain, cell));
+    }
 }
 
 void TestHighDensity::pointerSelectsTheCellDrawnUnderIt_data()
