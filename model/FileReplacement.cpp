@@ -176,6 +176,19 @@ bool write_all(int file, std::string const& content)
     return true;
 }
 
+// Gives the new file the owner and group of the file it replaces, so that a
+// city kept in a shared folder stays its group's. Only root may give a file
+// away; a plain player keeps the group where they belong to it, and where the
+// system refuses even that the save goes on with the player's own: a city
+// saved under another group beats a city not saved. Done before the
+// permissions are copied, since a change of owner clears the set-id bits.
+// Whether the group was kept; the save goes on either way.
+bool keep_owner(int file, struct stat const& existing)
+{
+    return ::fchown(file, existing.st_uid, existing.st_gid) == 0 ||
+           ::fchown(file, static_cast<uid_t>(-1), existing.st_gid) == 0;
+}
+
 Result unchanged(int error) { return Result{Result::UNCHANGED, error}; }
 
 } // namespace
@@ -209,6 +222,8 @@ Result replace(std::string const& path, std::string const& content)
     Descriptor file = create_temporary(folder.get(), target_name, temporary_name);
     if (!file.is_open())
         return unchanged(errno);
+    if (exists)
+        keep_owner(file.get(), existing);
     // fsync rather than fdatasync: the permissions copied from the old file
     // are metadata that fdatasync may leave unwritten. The file stays open,
     // and so locked, until after the rename. errno is taken before the

@@ -7,7 +7,8 @@
 // has returned true the new content and its name are on the disk, so neither
 // a crash of the game nor a power cut can leave a part of either. A symbolic
 // link at the path is followed, so the link stays and the file it names is
-// replaced, keeping its permissions.
+// replaced, keeping its permissions and, where the system allows, its owner
+// and group.
 //
 // The content goes to a hidden temporary file beside the target first, named
 // "." + target name + "." + a per-process number + TEMPORARY_SUFFIX. A save

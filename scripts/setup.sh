@@ -27,8 +27,9 @@ PACKAGES=(
     # the fuzzer (clang with libFuzzer)
     clang libclang-rt-14-dev
     # the windows on a real X screen under a window manager (test_screen_fit):
-    # a virtual X server and openbox
-    xvfb openbox
+    # a virtual X server and openbox, and a session bus of their own with the
+    # desktop's accessibility bus
+    xvfb openbox dbus-daemon at-spi2-core
 )
 
 install_packages() {

@@ -3,7 +3,6 @@
 #include "MapPainter.h"
 #include "MainWindow.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -268,10 +267,8 @@ void GameWidget::paintEvent(QPaintEvent*)
 void GameWidget::describe_statistics(QStringList const& lines)
 {
     QString const description = lines.join(ACCESSIBLE_LINE_BREAK);
-    if (description == accessibleDescription())
-        return;
-    setAccessibleDescription(description);
-    // Qt 5 changes the text without telling the screen reader.
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    // Setting the description tells the screen reader of the change itself,
+    // so an unchanged one is not set again.
+    if (description != accessibleDescription())
+        setAccessibleDescription(description);
 }

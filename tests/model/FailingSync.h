@@ -2,8 +2,9 @@
 
 // A disk that cannot sync, for the save tests: a seccomp filter makes fsync
 // and fdatasync fail with EIO in the calling process, as they do when the
-// disk cannot write; every other system call runs as usual. Meant for a
-// forked child, since a filter can never be removed again.
+// disk cannot write; every other system call runs as usual. Likewise other
+// refusals of the system (make_call_fail). Meant for a forked child, since a
+// filter can never be removed again.
 
 #include <cerrno>
 #include <cstddef>
@@ -49,6 +50,37 @@ inline bool make_syncs_fail(int only_descriptor = -1)
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, descriptor, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA)),
+    };
+    sock_fprog const program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Installs a filter that fails one system call with the error, when the
+// flag (if not 0) is set in its argument of that index, and lets every other
+// call through. False when the system refuses the filter.
+inline bool make_call_fail(int call, int error, int argument = 0, __u32 flag = 0)
+{
+#if defined(__x86_64__)
+    constexpr __u32 ARCHITECTURE = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr __u32 ARCHITECTURE = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ARCHITECTURE, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call), 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        // The low word of the argument (both architectures are little-endian).
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<__u32>(offsetof(seccomp_data, args) + 8 * argument)),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, flag, 1, 0),
+        BPF_STMT(BPF_JMP | BPF_JA, flag == 0 ? 0u : 1u),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<__u32>(error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     sock_fprog const program{static_cast<unsigned short>(std::size(filter)), filter};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&

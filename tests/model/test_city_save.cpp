@@ -1,8 +1,9 @@
 // Saving safely: a save that cannot complete answers false, names the
 // system's error, and leaves the previous file as it was; a folder that cannot
 // be synced after the rename leaves the new file in place and says so; a
-// symbolic link keeps pointing at the updated file; and a good save replaces
-// the old content completely.
+// symbolic link keeps pointing at the updated file; a good save replaces
+// the old content completely; and the new file keeps the old one's owner and
+// group wherever the system lets the player give them.
 //
 // The tests may run as root, whom file permissions do not stop, so failures
 // are provoked by paths that cannot hold a file, a file-size limit and a disk
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -62,8 +64,12 @@ private slots:
     void impossibleTargetsAreRefused();
     void fileSizeLimitKeepsOldFile();
     void unsyncedFolderKeepsNewFile();
+    void systemRefusals_data();
+    void systemRefusals();
     void symbolicLinkKeepsPointing_data();
     void symbolicLinkKeepsPointing();
+    void ownerAndGroupKept_data();
+    void ownerAndGroupKept();
 
 private:
     std::unique_ptr<ScratchFolder> folder;
@@ -191,6 +197,53 @@ void TestCitySave::unsyncedFolderKeepsNewFile()
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 }
 
+enum Refusal { NO_LOCKS, NAMES_TAKEN };
+Q_DECLARE_METATYPE(Refusal)
+
+void TestCitySave::systemRefusals_data()
+{
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<int>("error");  // 0: saved
+    // A save locks its temporary file only to tell a stray from another
+    // game's save in progress; where the filesystem has no locks (ENOLCK, as
+    // on some network filesystems) it saves all the same.
+    QTest::newRow("a filesystem without locks") << NO_LOCKS << 0;
+    // Every new name already taken: the save gives up after its tries.
+    QTest::newRow("no free temporary name") << NAMES_TAKEN << EEXIST;
+}
+
+// A child process saves with the system refusing one thing.
+void TestCitySave::systemRefusals()
+{
+    QFETCH(Refusal, refusal);
+    QFETCH(int, error);
+    std::string const path = folder->path_of("city.txt");
+    QVERIFY(write_file(path, OLD_CONTENT));
+    constexpr int NO_FILTER = 100;
+    constexpr int WRONG_OUTCOME = 101;
+
+    pid_t const child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        bool const filtered = refusal == NO_LOCKS ? failing_sync::make_call_fail(__NR_flock, ENOLCK)
+                                                  : failing_sync::make_call_fail(__NR_openat, EEXIST, 2, O_EXCL);
+        if (!filtered)
+            ::_exit(NO_FILTER);
+        file_replacement::Result const result = city->save_reporting(path);
+        bool const as_expected = result.outcome == (error == 0 ? file_replacement::Result::REPLACED
+                                                               : file_replacement::Result::UNCHANGED);
+        ::_exit(as_expected ? result.error : WRONG_OUTCOME);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NO_FILTER)
+        QSKIP("this system does not let a process filter its own system calls");
+    QCOMPARE(WEXITSTATUS(status), error);
+    QCOMPARE(read_file(path), error == 0 ? WORKED_EXAMPLE : OLD_CONTENT);
+    QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
+}
+
 void TestCitySave::symbolicLinkKeepsPointing_data()
 {
     QTest::addColumn<QString>("linkTarget");
@@ -226,6 +279,64 @@ void TestCitySave::symbolicLinkKeepsPointing()
     if (!fileExists)
         QCOMPARE(read_file(here.path_of("saves/real.txt")), OLD_CONTENT);
     QCOMPARE(folder_listing(here.path_of("saves")).size(), fileExists ? 1 : 2);
+}
+
+// Someone else's city in a shared group, and a player without root: the
+// system's "nobody".
+constexpr uid_t FILE_OWNER = 12345;
+constexpr gid_t FILE_GROUP = 23456;
+constexpr uid_t PLAYER = 65534;
+constexpr gid_t PLAYER_GROUP = 65534;
+
+enum Saver { ROOT, GROUP_MEMBER, OUTSIDER };
+Q_DECLARE_METATYPE(Saver)
+
+void TestCitySave::ownerAndGroupKept_data()
+{
+    QTest::addColumn<Saver>("saver");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::newRow("root keeps both") << ROOT << uint(FILE_OWNER) << uint(FILE_GROUP);
+    QTest::newRow("a member of the group keeps the group") << GROUP_MEMBER << uint(PLAYER) << uint(FILE_GROUP);
+    QTest::newRow("refused: an outsider saves all the same") << OUTSIDER << uint(PLAYER) << uint(PLAYER_GROUP);
+}
+
+// The save runs in a child process that, but for root's row, drops to a plain
+// user for good before it saves, as a player's game would run; the old file
+// belongs to another user, in the folder the player owns.
+void TestCitySave::ownerAndGroupKept()
+{
+    QFETCH(Saver, saver);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    if (::geteuid() != 0)
+        QSKIP("only root can give the old file to another user to set the scene");
+    std::string const path = folder->path_of("city.txt");
+    QVERIFY(write_file(path, OLD_CONTENT));
+    QCOMPARE(::chmod(path.c_str(), 0664), 0);
+    QCOMPARE(::chown(path.c_str(), FILE_OWNER, FILE_GROUP), 0);
+    QCOMPARE(::chown(folder->path().c_str(), PLAYER, PLAYER_GROUP), 0);
+
+    pid_t const child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        gid_t const groups[] = {saver == GROUP_MEMBER ? FILE_GROUP : PLAYER_GROUP};
+        if (saver != ROOT &&
+            (::setgroups(1, groups) != 0 || ::setgid(PLAYER_GROUP) != 0 || ::setuid(PLAYER) != 0))
+            ::_exit(2);
+        ::_exit(city->save(path) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+
+    QCOMPARE(read_file(path), WORKED_EXAMPLE);
+    struct stat info {};
+    QCOMPARE(::stat(path.c_str(), &info), 0);
+    QCOMPARE(uint(info.st_uid), owner);
+    QCOMPARE(uint(info.st_gid), group);
+    QCOMPARE(info.st_mode & 0777, mode_t{0664});
 }
 
 QTEST_APPLESS_MAIN(TestCitySave)

@@ -15,6 +15,7 @@ private slots:
     void init();
     void cleanup();
     void namedAndDescribedByTheStatistics();
+    void describedBeforeTheFirstPaint();
     void descriptionFollowsTheCity_data();
     void descriptionFollowsTheCity();
 };
@@ -73,6 +74,17 @@ void TestMapAccessibility::namedAndDescribedByTheStatistics()
     QVERIFY(description.startsWith(QStringLiteral("Turn 1: $-25\nRevenue: ")));
 }
 
+// A screen reader may read the map view before it has ever been painted.
+void TestMapAccessibility::describedBeforeTheFirstPaint()
+{
+    auto* const city = new City(3);
+    QVERIFY(city->construct_at(Building::HOUSE, {1, 1}));
+    MainWindow const window(city);  // never shown, so never painted
+    auto* const map = window.findChild<GameWidget*>();
+    QVERIFY(map != nullptr);
+    QCOMPARE(description_of(*map), expected_description(*city));
+}
+
 enum Change { BUILT, NEXT_TURN, NOTHING };
 Q_DECLARE_METATYPE(Change)
 
@@ -104,8 +116,8 @@ void TestMapAccessibility::descriptionFollowsTheCity()
     QCOMPARE(description_of(*game.map), expected_description(*game.city));
     QCOMPARE(description_of(*game.map) != before, change != NOTHING);
     // The offscreen platform has no accessibility bridge, so Qt drops every
-    // event there; on a desktop platform (QT_QPA_PLATFORM=xcb) it passes
-    // them on.
+    // event there; on a desktop platform (QT_QPA_PLATFORM=xcb, as the test's
+    // run on a virtual X screen has it) it passes them on.
     if (!QAccessible::isActive())
         QSKIP("no accessibility bridge on this platform to announce the change");
     QCOMPARE(described.count(game.map), change == NOTHING ? 0 : 1);

@@ -4,7 +4,8 @@
 // walks every cell, strokes every line in full and stretches every image as
 // it draws it: a table of chosen views, then a seeded sweep over zooms and
 // cameras that put grid lines, cell borders and links on and just beside the
-// widget's edges, at device pixel ratios 1, 1.5 and 2.
+// widget's edges, at device pixel ratios 1, 1.5 and 2 (and 1.2 for the
+// chosen views).
 
 #include "ViewTestSupport.h"
 #include "GameWidget.h"
@@ -28,6 +29,10 @@ namespace {
 // at 144 dpi whose pixels a cell's corner can fall between, and one at
 // 192 dpi.
 constexpr qreal RATIOS[] = {1, 1.5, 2};
+// A scale factor such as QT_SCALE_FACTOR=1.2 gives, whose pixels come back
+// to whole screen pixels only after five widget pixels: too far to copy
+// pictures, so they are stretched as drawn. The chosen views cover it.
+constexpr qreal RATIO_WITHOUT_SHORT_RUN = 1.2;
 
 }  // namespace
 
@@ -59,7 +64,8 @@ void TestMapCulling::matchesWholeGrid_data()
     View const views[] = {
         {"whole grid in view", 30, 0, 0, 1.0f},
         {"tiny cells", 30, 0, 0, 0.1f},
-        {"huge cells", 30, 0, 0, 10.0f},
+        // Four pictures of a million pixels: past what may be kept.
+        {"huge cells, past the kept pictures' budget", 30, 0, 0, 10.0f},
         {"odd size, odd camera", 11, 37, -53, 1.1814f},
         {"left edge cut", 30, -1490, 0, 1.0f},
         {"bottom right corner cut", 30, 1480, 1320, 10.0f},
@@ -90,7 +96,7 @@ void TestMapCulling::matchesWholeGrid()
     QMouseEvent move(QEvent::MouseMove, pointer, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(game->map, &move);
 
-    for (qreal ratio : RATIOS) {
+    for (qreal ratio : {RATIOS[0], RATIOS[1], RATIOS[2], RATIO_WITHOUT_SHORT_RUN}) {
         for (MainWindow::OverlayButton overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR}) {
             game->window->on_overlay_button_clicked(overlay);
             QImage const painted = map_image(*game->map, ratio);

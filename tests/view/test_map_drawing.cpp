@@ -5,7 +5,10 @@
 #include "GameWidget.h"
 #include "MainWindow.h"
 
+#include "MapPainter.h"
+
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 class TestMapDrawing : public QObject {
@@ -20,12 +23,18 @@ private slots:
     void neighborLinkColours();
     void previewBlinks_data();
     void previewBlinks();
-    void statisticsPanelIsWritten();
+    void statisticsPanelShowsTheFigures_data();
+    void statisticsPanelShowsTheFigures();
 };
 
 namespace {
 
 QColor line_colour(GameWidget& map) { return map.palette().color(map.foregroundRole()); }
+
+// A link between neighbours is a line this wide; the probe across it reaches
+// a few pixels past it on either side.
+constexpr int LINK_WIDTH_PX = 7;
+constexpr int LINK_PROBE_ROWS = 6;
 
 }  // namespace
 
@@ -108,13 +117,21 @@ void TestMapDrawing::neighborLinkColours()
     QFETCH(QColor, link);
     City::Coordinates const left = {3, 6}, right = {4, 6};
     GameFixture game(10, 150, {{left, Building::Type(first)}, {right, Building::Type(second)}});
+    // The pictures leave the rows around the link clear at their edges.
     for (int type : {first, second})
-        QVERIFY(icon_transparent_at(Building::Type(type), 1, 37) && icon_transparent_at(Building::Type(type), 73, 37));
+        for (int row = 37 - LINK_PROBE_ROWS; row <= 37 + LINK_PROBE_ROWS; ++row)
+            QVERIFY(icon_transparent_at(Building::Type(type), 1, row) && icon_transparent_at(Building::Type(type), 73, row));
     game.window->on_overlay_button_clicked(MainWindow::NEIGHBOR);
     QPoint const border(game.map->projection().cell_rect(right).left(), game.map->projection().cell_center(right).y());
     QImage const image = map_image(*game.map);
-    for (QPoint const& beside : {border - QPoint(2, 0), border + QPoint(2, 0)})
+    for (QPoint const& beside : {border - QPoint(2, 0), border + QPoint(2, 0)}) {
         QCOMPARE(image.pixelColor(beside), link.isValid() ? link : MAP_BACKGROUND);
+        // Across the link: exactly its width in its colour.
+        int across = 0;
+        for (int dy = -LINK_PROBE_ROWS; dy <= LINK_PROBE_ROWS; ++dy)
+            across += image.pixelColor(beside + QPoint(0, dy)) == link ? 1 : 0;
+        QCOMPARE(across, link.isValid() ? LINK_WIDTH_PX : 0);
+    }
 }
 
 void TestMapDrawing::previewBlinks_data()
@@ -153,19 +170,57 @@ void TestMapDrawing::previewBlinks()
     QCOMPARE(map_image(*game.map).pixelColor(corner), shown ? red : MAP_BACKGROUND);
 }
 
-void TestMapDrawing::statisticsPanelIsWritten()
+void TestMapDrawing::statisticsPanelShowsTheFigures_data()
 {
-    GameFixture game(3, -25);
-    // The grid far off to one side, so only the text can be in the panel.
+    QTest::addColumn<int>("budget");
+    QTest::addColumn<int>("turns");
+    QTest::newRow("a new city in debt") << -25 << 0;
+    // Every figure of two digits or more.
+    QTest::newRow("a grown city") << 1234567 << 11;
+}
+
+// The panel's lines, written from the model's figures in plain decimal, and
+// drawn as the panel draws them, must match the map view's pixels.
+void TestMapDrawing::statisticsPanelShowsTheFigures()
+{
+    QFETCH(int, budget);
+    QFETCH(int, turns);
+    std::vector<Placement> homes_and_mines;
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y)
+            homes_and_mines.push_back({{x, y}, (x + y) % 3 == 0 ? Building::GOLD_MINE
+                                               : (x + y) % 3 == 1 ? Building::APARTMENT
+                                                                  : Building::CLINIC});
+    GameFixture game(6, budget, turns > 0 ? homes_and_mines : std::vector<Placement>{});
+    for (int turn = 0; turn < turns; ++turn)
+        game.city->move_to_next_turn();
+    City const& city = *game.city;
+    QStringList const lines = {
+        QStringLiteral("Turn %1: $%2").arg(city.get_turn()).arg(city.get_budget()),
+        QStringLiteral("Revenue: %1").arg(city.get_revenue()),
+        QStringLiteral("Max Population: %1").arg(city.get_max_population()),
+        QStringLiteral("Population: %1").arg(city.get_population()),
+        QStringLiteral("Population Change: %1").arg(city.get_population_growth()),
+        QStringLiteral("Population Growth Rate: %1").arg(city.get_population_growth_rate()),
+    };
+    qInfo("%s", qPrintable(lines.join(QStringLiteral(" | "))));
+
+    // The grid far off to one side, so only the text is in the panel.
     game.map->set_view(100000, 0, 1.0f);
     QImage const image = map_image(*game.map);
-    for (int line = 0; line < 6; ++line) {
+    QImage expected(image.size(), image.format());
+    expected.fill(MAP_BACKGROUND);
+    {
+        QPainter painter(&expected);
+        painter.setPen(line_colour(*game.map));
+        painter.setFont(MapPainter::statistics_font());
+        for (int line = 0; line < lines.size(); ++line)
+            painter.drawText(QRect(10, 50 + 50 * line, 500, 50), Qt::AlignTop, lines[line]);
+    }
+    for (int line = 0; line < lines.size(); ++line) {
         QRect const panel_line(10, 50 + 50 * line, 500, 50);
-        int written = 0;
-        for (int y = panel_line.top(); y <= panel_line.bottom(); ++y)
-            for (int x = panel_line.left(); x <= panel_line.right(); ++x)
-                written += image.pixelColor(x, y) == line_colour(*game.map);
-        QVERIFY2(written > 50, qPrintable(QStringLiteral("line %1 is blank").arg(line)));
+        QVERIFY2(image.copy(panel_line) == expected.copy(panel_line),
+                 qPrintable(QStringLiteral("the panel does not read \"%1\"").arg(lines[line])));
     }
 }
 

@@ -175,6 +175,8 @@ void TestMapInput::sideMenuRequests_data()
     QTest::addColumn<bool>("hover_follows");
     QTest::newRow("right edge, hidden") << int(MainWindow::HIDDEN) << 99 << int(MainWindow::OPENING) << false;
     QTest::newRow("right edge, shown") << int(MainWindow::SHOWN) << 99 << int(MainWindow::SHOWN) << false;
+    // The strip is the rightmost 99 columns: the column before it still hovers.
+    QTest::newRow("beside the right edge, hidden") << int(MainWindow::HIDDEN) << 100 << int(MainWindow::HIDDEN) << true;
     QTest::newRow("beside menu, shown") << int(MainWindow::SHOWN) << 300 << int(MainWindow::SHOWN) << true;
     QTest::newRow("under open menu") << int(MainWindow::SHOWN) << 420 << int(MainWindow::SHOWN) << false;
     QTest::newRow("far left, shown") << int(MainWindow::SHOWN) << 421 << int(MainWindow::CLOSING) << false;

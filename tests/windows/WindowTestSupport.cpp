@@ -123,6 +123,7 @@ QString as_read(QString const& shown)
 {
     QString text = shown;
     text.remove(QChar(0x2060));
+    text.remove(QChar(0x200B));
     text.replace(QChar(0x00A0), QLatin1Char(' '));
     return text;
 }

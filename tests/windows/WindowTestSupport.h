@@ -43,7 +43,8 @@ void close_game_windows();
 QString style_of(QWidget const& parent, char const* object_name);
 
 // A message as the player reads it: the invisible word joiners that keep a
-// path's names from wrapping dropped, and its no-break spaces as spaces.
+// path's names from wrapping and the invisible spaces that let an overlong
+// one wrap dropped, and its no-break spaces as spaces.
 QString as_read(QString const& shown);
 
 // What keeps the button from showing whole: squeezed below the size its text

@@ -3,12 +3,15 @@
 #   run_with_window_manager.sh WIDTHxHEIGHT DPI program [arguments]
 # The X server (Xvfb) takes a free display number of its own, so runs in
 # parallel do not meet; openbox frames, places and maximises the windows as a
-# desktop would. Exits 77, which CTest counts as skipped, where either is
-# missing.
+# desktop would. The program gets a session bus of its own, as on a desktop:
+# Qt's accessibility bridge looks for one on an X screen, and without one
+# libdbus tries to start one through dbus-launch, failing and leaking where
+# a machine id exists. Exits 77, which CTest counts as skipped, where any of
+# the three is missing.
 set -euo pipefail
 size=$1 dpi=$2
 shift 2
-for program in Xvfb openbox; do
+for program in Xvfb openbox dbus-run-session; do
     if ! command -v "$program" > /dev/null; then
         echo "$program is not installed (scripts/setup.sh installs it): skipped" >&2
         exit 77
@@ -79,4 +82,7 @@ if [ ! -e "$runtime/openbox-ready" ]; then
     exit 1
 fi
 
-QT_QPA_PLATFORM=xcb "$@"
+# The game paints with QPainter alone, so Qt need not load OpenGL for its
+# windows; Mesa's GLX, loaded for nothing, leaks a buffer on its first use
+# that LeakSanitizer reports.
+QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none dbus-run-session -- "$@"

@@ -27,6 +27,8 @@ private slots:
 
     void opensAtItsFullSize();
     void iconsShrinkOnlyAsFarAsTheHeightAsks();
+    void fullIconsAtTheHeightTheyNeed_data();
+    void fullIconsAtTheHeightTheyNeed();
     void buttonsStayWholeWhenShrunk_data();
     void buttonsStayWholeWhenShrunk();
 };
@@ -37,6 +39,8 @@ QSize const INITIAL_SIZE(1528, 948);
 constexpr int FULL_ICON_PX = 150;
 // The building pictures' own size, the least the icons shrink to.
 constexpr int SMALLEST_ICON_PX = 75;
+// The icons shrink in steps of this many pixels.
+constexpr int ICON_STEP_PX = 25;
 // A 1366 x 768 laptop screen less a window manager's title bar and a panel.
 constexpr int LAPTOP_WINDOW_HEIGHT_PX = 700;
 // Far more ticks than the side menu's slide needs.
@@ -87,6 +91,33 @@ void TestMainWindowSize::iconsShrinkOnlyAsFarAsTheHeightAsks()
         last_side = side;
     }
     QCOMPARE(last_side, SMALLEST_ICON_PX);
+}
+
+void TestMainWindowSize::fullIconsAtTheHeightTheyNeed_data()
+{
+    QTest::addColumn<int>("below_need");
+    QTest::addColumn<int>("side");
+    QTest::newRow("exactly the height they need") << 0 << FULL_ICON_PX;
+    QTest::newRow("a pixel lower") << 1 << FULL_ICON_PX - ICON_STEP_PX;
+}
+
+// The height the full icons need is the tool panel's least height with them,
+// plus what the window keeps above and below the menu.
+void TestMainWindowSize::fullIconsAtTheHeightTheyNeed()
+{
+    QFETCH(int, below_need);
+    QFETCH(int, side);
+    std::unique_ptr<MainWindow> const window = shown_game_window();
+    auto* const menu = window->findChild<QWidget*>(QStringLiteral("side_menu"));
+    auto* const panel = window->findChild<QWidget*>(QStringLiteral("side_menu_move"));
+    QList<QToolButton*> const tools = panel->findChildren<QToolButton*>();
+    QCOMPARE(tools.first()->iconSize().width(), FULL_ICON_PX);
+    int const need = panel->minimumSizeHint().height() + window->height() - menu->height();
+    QVERIFY(need < INITIAL_SIZE.height());
+    window->resize(INITIAL_SIZE.width(), need - below_need);
+    QCOMPARE(window->height(), need - below_need);
+    for (QToolButton const* tool : tools)
+        QCOMPARE(tool->iconSize(), QSize(side, side));
 }
 
 void TestMainWindowSize::buttonsStayWholeWhenShrunk_data()

@@ -53,7 +53,9 @@ void TestReadmeScreenshots::readmeQuotesTheSampleCitysFigures()
         QStringLiteral("Population Growth Rate: %1").arg(city.get_population_growth_rate()),
     };
     QString const quote =
-        QStringLiteral("The screenshots show `docs/sample-city.txt` as loaded: ") + panel.join(QStringLiteral(", ")) +
+        QStringLiteral("The screenshots show `docs/sample-city.txt` as loaded and then zoomed out by one wheel notch, "
+                       "so that the whole 10 x 10 map fits the window: ") +
+        panel.join(QStringLiteral(", ")) +
         QLatin1Char('.');
 
     QFile readme(SOURCE_DIR + QStringLiteral("/README.md"));

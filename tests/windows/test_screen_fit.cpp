@@ -2,17 +2,19 @@
 // them: the start window as main shows it, then a new city's game window.
 // Each must lie wholly on the screen's free area with its frame, keep its own
 // size where that fits, open maximised where it does not, and show every
-// button whole. run_with_window_manager.sh starts the X server (of a given
+// button whole. A message about a file shows its whole path. run_with_window_manager.sh starts the X server (of a given
 // size and density) and the window manager around this program.
 
 #include "HighDensity.h"
 #include "MainWindow.h"
 #include "MenuWindow.h"
+#include "PlayerMessage.h"
 #include "ScreenFit.h"
 #include "WindowTestSupport.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QtTest>
 
@@ -28,6 +30,8 @@ private slots:
     void cleanup() { close_game_windows(); }
 
     void windowsFitTheScreen();
+    void messagesShowTheWholePath_data();
+    void messagesShowTheWholePath();
 
 private:
     QRect free_area;     // the screen less the desktop's panels, in logical pixels
@@ -132,6 +136,50 @@ void TestScreenFit::windowsFitTheScreen()
     QTRY_COMPARE_WITH_TIMEOUT(game.get_side_menu_status(), MainWindow::SHOWN, SLIDE_WAIT_MS);
     QCoreApplication::processEvents();
     check_on_screen(game, rounded_area);
+}
+
+void TestScreenFit::messagesShowTheWholePath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("names_whole");
+    QTest::newRow("93 characters") << QStringLiteral(
+        "/home/player/Documents/Quillmere saves/my_very_long_city_name_for_the_springfair_version2.txt")
+                                   << true;
+    // The name alone is wider than the widest box Qt makes on any screen.
+    QTest::newRow("110 characters, a name wider than any box") << QStringLiteral(
+        "/home/pq/Cities/MY_VERY_LONG_CITY_NAME_WITH_WIDE_CAPITAL_LETTERS_FOR_THE_WINTER_MARKET_AND_MORE_version_02.txt")
+                                              << false;
+}
+
+// Every character of the message is on a line within the box's text, and
+// the path breaks inside a name only where that name could not be shown
+// whole.
+void TestScreenFit::messagesShowTheWholePath()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, names_whole);
+    QVERIFY(path.size() >= 93 && path.size() <= 110);
+    MenuWindow menu;
+    show_within_screen(menu, UNMEASURED_FRAME);
+    QVERIFY(wait_until_framed(menu));
+    QString const text = QStringLiteral("The city could not be saved to %1.\n\nNo space left on device.")
+                             .arg(path_for_message(path));
+    QMessageBox* const box = open_player_message(&menu, QMessageBox::Warning, text);
+    QVERIFY(wait_until_framed(*box));
+    QLabel const* shown = nullptr;
+    for (QLabel const* label : box->findChildren<QLabel*>())
+        if (as_read(label->text()) == as_read(text))
+            shown = label;
+    QVERIFY(shown != nullptr);
+    qInfo("text %d x %d in a box %d wide; its widest unbreakable run %d", shown->width(), shown->height(),
+          box->width(), shown->minimumSizeHint().width());
+    QVERIFY2(shown->minimumSizeHint().width() <= shown->width(),
+             qPrintable(QStringLiteral("a run of %1 pixels is cut at %2").arg(shown->minimumSizeHint().width())
+                            .arg(shown->width())));
+    QVERIFY(shown->heightForWidth(shown->width()) <= shown->height());
+    QVERIFY(rounded_area.contains(box->frameGeometry()));
+    QCOMPARE(shown->text() == text, names_whole);
+    box->close();
 }
 
 QTEST_MAIN(TestScreenFit)
