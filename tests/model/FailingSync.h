@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <iterator>
 
 #include <fcntl.h>
 #include <linux/audit.h>
@@ -20,17 +19,32 @@
 
 namespace failing_sync {
 
+// The system calls' architecture, which each filter checks first; 0 where
+// the filters are not written for this processor.
+#if defined(__x86_64__)
+inline constexpr __u32 ARCHITECTURE = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+inline constexpr __u32 ARCHITECTURE = AUDIT_ARCH_AARCH64;
+#else
+inline constexpr __u32 ARCHITECTURE = 0;
+#endif
+
+// Installs the filter for the rest of this process's life. False when the
+// system refuses it, or the filters do not know this processor.
+template <std::size_t N>
+inline bool install(sock_filter (&filter)[N])
+{
+    if (ARCHITECTURE == 0)
+        return false;
+    sock_fprog const program{static_cast<unsigned short>(N), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 // Every sync fails when only_descriptor is negative; otherwise only the
 // syncs of that file descriptor. False when the system refuses the filter.
 inline bool make_syncs_fail(int only_descriptor = -1)
 {
-#if defined(__x86_64__)
-    constexpr __u32 ARCHITECTURE = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr __u32 ARCHITECTURE = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
     // Both architectures are little-endian: the descriptor is the low word
     // of the first argument.
     __u32 const descriptor = static_cast<__u32>(only_descriptor);
@@ -51,9 +65,7 @@ inline bool make_syncs_fail(int only_descriptor = -1)
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA)),
     };
-    sock_fprog const program{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return install(filter);
 }
 
 // Installs a filter that fails one system call with the error, when the
@@ -61,13 +73,6 @@ inline bool make_syncs_fail(int only_descriptor = -1)
 // call through. False when the system refuses the filter.
 inline bool make_call_fail(int call, int error, int argument = 0, __u32 flag = 0)
 {
-#if defined(__x86_64__)
-    constexpr __u32 ARCHITECTURE = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr __u32 ARCHITECTURE = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ARCHITECTURE, 1, 0),
@@ -82,9 +87,7 @@ inline bool make_call_fail(int call, int error, int argument = 0, __u32 flag = 0
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<__u32>(error) & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    sock_fprog const program{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return install(filter);
 }
 
 // The descriptor number the next open() of this process gets.

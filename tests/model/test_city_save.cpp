@@ -63,7 +63,6 @@ private slots:
     void impossibleTargetsAreRefused_data();
     void impossibleTargetsAreRefused();
     void fileSizeLimitKeepsOldFile();
-    void unsyncedFolderKeepsNewFile();
     void systemRefusals_data();
     void systemRefusals();
     void symbolicLinkKeepsPointing_data();
@@ -167,55 +166,32 @@ void TestCitySave::fileSizeLimitKeepsOldFile()
     QCOMPARE(City(path).get_grid_size(), 20);
 }
 
-// Everything but the last step, the folder's sync after the rename, goes
-// through: the path holds the new city whole, and the save says that only
-// its safety on the disk is unconfirmed. A child process fails the syncs of
-// the one descriptor the save opens first, its folder.
-void TestCitySave::unsyncedFolderKeepsNewFile()
-{
-    std::string const path = folder->path_of("city.txt");
-    QVERIFY(write_file(path, OLD_CONTENT));
-    constexpr int NO_FILTER = 100;
-    constexpr int WRONG_OUTCOME = 101;
-
-    pid_t const child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        int const folder_descriptor = failing_sync::next_descriptor();
-        if (!failing_sync::make_syncs_fail(folder_descriptor))
-            ::_exit(NO_FILTER);
-        file_replacement::Result const result = city->save_reporting(path);
-        ::_exit(result.outcome == file_replacement::Result::NOT_SYNCED ? result.error : WRONG_OUTCOME);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    if (WEXITSTATUS(status) == NO_FILTER)
-        QSKIP("this system does not let a process filter its own system calls");
-    QCOMPARE(WEXITSTATUS(status), EIO);
-    QCOMPARE(read_file(path), WORKED_EXAMPLE);
-    QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
-}
-
-enum Refusal { NO_LOCKS, NAMES_TAKEN };
+enum Refusal { UNSYNCED_FOLDER, NO_LOCKS, NAMES_TAKEN };
 Q_DECLARE_METATYPE(Refusal)
 
 void TestCitySave::systemRefusals_data()
 {
     QTest::addColumn<Refusal>("refusal");
-    QTest::addColumn<int>("error");  // 0: saved
+    QTest::addColumn<int>("outcome");  // a file_replacement::Result::Outcome
+    QTest::addColumn<int>("error");    // 0: saved and synced
+    // Everything but the last step, the folder's sync after the rename, goes
+    // through: the path holds the new city whole, and the save says that
+    // only its safety on the disk is unconfirmed.
+    QTest::newRow("a folder that cannot sync")
+        << UNSYNCED_FOLDER << int(file_replacement::Result::NOT_SYNCED) << EIO;
     // A save locks its temporary file only to tell a stray from another
     // game's save in progress; where the filesystem has no locks (ENOLCK, as
     // on some network filesystems) it saves all the same.
-    QTest::newRow("a filesystem without locks") << NO_LOCKS << 0;
+    QTest::newRow("a filesystem without locks") << NO_LOCKS << int(file_replacement::Result::REPLACED) << 0;
     // Every new name already taken: the save gives up after its tries.
-    QTest::newRow("no free temporary name") << NAMES_TAKEN << EEXIST;
+    QTest::newRow("no free temporary name") << NAMES_TAKEN << int(file_replacement::Result::UNCHANGED) << EEXIST;
 }
 
 // A child process saves with the system refusing one thing.
 void TestCitySave::systemRefusals()
 {
     QFETCH(Refusal, refusal);
+    QFETCH(int, outcome);
     QFETCH(int, error);
     std::string const path = folder->path_of("city.txt");
     QVERIFY(write_file(path, OLD_CONTENT));
@@ -225,14 +201,23 @@ void TestCitySave::systemRefusals()
     pid_t const child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        bool const filtered = refusal == NO_LOCKS ? failing_sync::make_call_fail(__NR_flock, ENOLCK)
-                                                  : failing_sync::make_call_fail(__NR_openat, EEXIST, 2, O_EXCL);
+        bool filtered = false;
+        switch (refusal) {
+        case UNSYNCED_FOLDER:
+            // The one descriptor the save opens first is its folder's.
+            filtered = failing_sync::make_syncs_fail(failing_sync::next_descriptor());
+            break;
+        case NO_LOCKS:
+            filtered = failing_sync::make_call_fail(__NR_flock, ENOLCK);
+            break;
+        case NAMES_TAKEN:
+            filtered = failing_sync::make_call_fail(__NR_openat, EEXIST, 2, O_EXCL);
+            break;
+        }
         if (!filtered)
             ::_exit(NO_FILTER);
         file_replacement::Result const result = city->save_reporting(path);
-        bool const as_expected = result.outcome == (error == 0 ? file_replacement::Result::REPLACED
-                                                               : file_replacement::Result::UNCHANGED);
-        ::_exit(as_expected ? result.error : WRONG_OUTCOME);
+        ::_exit(result.outcome == outcome ? result.error : WRONG_OUTCOME);
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
@@ -240,7 +225,8 @@ void TestCitySave::systemRefusals()
     if (WEXITSTATUS(status) == NO_FILTER)
         QSKIP("this system does not let a process filter its own system calls");
     QCOMPARE(WEXITSTATUS(status), error);
-    QCOMPARE(read_file(path), error == 0 ? WORKED_EXAMPLE : OLD_CONTENT);
+    bool const in_place = outcome != int(file_replacement::Result::UNCHANGED);
+    QCOMPARE(read_file(path), in_place ? WORKED_EXAMPLE : OLD_CONTENT);
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 }
 

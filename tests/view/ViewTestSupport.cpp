@@ -166,6 +166,18 @@ QImage plain_drawing(GameWidget& map, qreal ratio)
     return image;
 }
 
+QStringList expected_statistics_lines(City const& city)
+{
+    return {
+        QStringLiteral("Turn %1: $%2").arg(city.get_turn()).arg(city.get_budget()),
+        QStringLiteral("Revenue: %1").arg(city.get_revenue()),
+        QStringLiteral("Max Population: %1").arg(city.get_max_population()),
+        QStringLiteral("Population: %1").arg(city.get_population()),
+        QStringLiteral("Population Change: %1").arg(city.get_population_growth()),
+        QStringLiteral("Population Growth Rate: %1").arg(city.get_population_growth_rate()),
+    };
+}
+
 QColor over_background(QColor const& fill)
 {
     QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);

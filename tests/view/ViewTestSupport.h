@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -46,6 +47,10 @@ QImage map_image(GameWidget& map, qreal ratio = 1);
 // nothing kept between frames. The reference a paint must match pixel for
 // pixel.
 QImage plain_drawing(GameWidget& map, qreal ratio = 1);
+
+// The statistics panel's lines for the city, written here from the city's
+// own figures in the panel's words, independently of the map view.
+QStringList expected_statistics_lines(City const& city);
 
 // The colour a translucent fill gives over the map's background.
 QColor over_background(QColor const& fill);

@@ -195,14 +195,7 @@ void TestMapDrawing::statisticsPanelShowsTheFigures()
     for (int turn = 0; turn < turns; ++turn)
         game.city->move_to_next_turn();
     City const& city = *game.city;
-    QStringList const lines = {
-        QStringLiteral("Turn %1: $%2").arg(city.get_turn()).arg(city.get_budget()),
-        QStringLiteral("Revenue: %1").arg(city.get_revenue()),
-        QStringLiteral("Max Population: %1").arg(city.get_max_population()),
-        QStringLiteral("Population: %1").arg(city.get_population()),
-        QStringLiteral("Population Change: %1").arg(city.get_population_growth()),
-        QStringLiteral("Population Growth Rate: %1").arg(city.get_population_growth_rate()),
-    };
+    QStringList const lines = expected_statistics_lines(city);
     qInfo("%s", qPrintable(lines.join(QStringLiteral(" | "))));
 
     // The grid far off to one side, so only the text is in the panel.

@@ -10,6 +10,7 @@
 #include "WindowTestSupport.h"
 #include "MainWindow.h"
 #include "MenuWindow.h"
+#include "ViewTestSupport.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -44,14 +45,7 @@ void TestReadmeScreenshots::readmeQuotesTheSampleCitysFigures()
 {
     City const city(SAMPLE_CITY.toStdString());
     QVERIFY(city.get_read_report().is_whole());
-    QStringList const panel = {
-        QStringLiteral("Turn %1: $%2").arg(city.get_turn()).arg(city.get_budget()),
-        QStringLiteral("Revenue: %1").arg(city.get_revenue()),
-        QStringLiteral("Max Population: %1").arg(city.get_max_population()),
-        QStringLiteral("Population: %1").arg(city.get_population()),
-        QStringLiteral("Population Change: %1").arg(city.get_population_growth()),
-        QStringLiteral("Population Growth Rate: %1").arg(city.get_population_growth_rate()),
-    };
+    QStringList const panel = expected_statistics_lines(city);
     QString const quote =
         QStringLiteral("The screenshots show `docs/sample-city.txt` as loaded and then zoomed out by one wheel notch, "
                        "so that the whole 10 x 10 map fits the window: ") +
