@@ -72,8 +72,12 @@ QMessageBox* open_player_message(QWidget* window, QMessageBox::Icon icon, QStrin
         if (label->text() == text)
             text_label = label;
     box->open();
-    break_names_too_wide(box, text_label);
-    text_label->setAccessibleName(as_read(text));
+    // Found by its text, so a box laid out otherwise keeps its text as set
+    // rather than taking the game down.
+    if (text_label) {
+        break_names_too_wide(box, text_label);
+        text_label->setAccessibleName(as_read(text));
+    }
     return box;
 }
 
