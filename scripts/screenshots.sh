@@ -6,8 +6,8 @@
 # anything visible.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-install_packages "${PACKAGES[@]}" xvfb xdotool imagemagick
-build_game > /dev/null
+install_packages "${PLAY_PACKAGES[@]}" xvfb xdotool imagemagick
+build_game --target quillmere > /dev/null
 
 out="$ROOT/docs/screenshots"
 mkdir -p "$out"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the game and its tests need (Debian packages) and builds the
-# game into build/. Sourced by play.sh and test.sh; safe to run again.
+# Lists what the game and its tests need (Debian packages of Debian 12 or 13),
+# installs what is missing and builds into build/. Sourced by play.sh and
+# test.sh; safe to run again.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -8,28 +9,38 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 # Packages are installed without their recommendations, so every program a
 # script, CMake or a test runs is listed here by the package that brings it.
-PACKAGES=(
-    # compilers, make, binutils (objdump for dpkg-shlibdeps), CMake, CPack, CTest
+# Every name is one that Debian 12 and 13 both have: where a package carries
+# its release's version in its name, the release-independent name that
+# depends on it is used instead (libclang-rt-dev, not libclang-rt-14-dev).
+
+# What building and playing the game needs (play.sh).
+PLAY_PACKAGES=(
+    # compilers, make, binutils, CMake
     build-essential cmake pkg-config
-    # Qt 5 Widgets and QtTest, with moc, uic and rcc
+    # Qt 5 Widgets, with moc, uic and rcc
     qtbase5-dev qtbase5-dev-tools
-    # the same against Qt 6, for the suite's second build (libgl-dev for Qt 6's Gui)
-    qt6-base-dev qt6-base-dev-tools libgl-dev
-    # the benchmarks
-    libbenchmark-dev
     # the font the game asks for
     fonts-comic-neue
+)
+
+# What the tests need beside it (test.sh).
+TEST_PACKAGES=(
+    # the same against Qt 6, for the suite's second build (libgl-dev for Qt 6's Gui)
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the benchmarks, built with the tests so that they stay buildable
+    libbenchmark-dev
     # the install tests: desktop-file-validate, appstreamcli, dpkg-deb and
     # dpkg-shlibdeps, and file, which CPack needs to find the libraries to depend on
     desktop-file-utils appstream dpkg-dev file
     # the package test: lintian, which checks the .deb against Debian Policy
     lintian
-    # the fuzzer (clang with libFuzzer)
-    clang libclang-rt-14-dev
+    # the fuzzer (clang with libFuzzer and the sanitizers' runtime)
+    clang libclang-rt-dev
     # the windows on a real X screen under a window manager (test_screen_fit):
     # a virtual X server and openbox, and a session bus of their own with the
-    # desktop's accessibility bus
-    xvfb openbox dbus-daemon at-spi2-core
+    # desktop's accessibility bus, and xrdb to give the screen a desktop's
+    # Xft.dpi
+    xvfb openbox dbus-daemon at-spi2-core x11-xserver-utils
 )
 
 install_packages() {
@@ -48,9 +59,11 @@ install_packages() {
     "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Chained with && so that it fails at the first failing step even where the
-# caller tests its result, which switches set -e off inside it.
+# Configures build/ and builds it, all of it or what the arguments name
+# (--target quillmere). Chained with && so that it fails at the first failing
+# step even where the caller tests its result, which switches set -e off
+# inside it.
 build_game() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
-        cmake --build "$BUILD_DIR" -j "$(nproc)"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+        cmake --build "$BUILD_DIR" -j "$(nproc)" "$@"
 }

@@ -5,7 +5,7 @@
 # the city file.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-install_packages "${PACKAGES[@]}"
+install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 # A failing stage does not stop the later ones, so one run shows every
 # failure; the script fails at the end if any stage did. A function called

@@ -92,7 +92,7 @@ GameScreen& screen_for(int grid_size)
         // The benchmark paints by itself; the window's own tick stays out.
         screen.window->findChild<QTimer*>()->stop();
         QApplication::processEvents();
-        screen.map = screen.window->findChild<GameWidget*>();
+        screen.map = dynamic_cast<GameWidget*>(screen.window->centralWidget());
     }
     return screen;
 }

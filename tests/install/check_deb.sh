@@ -39,10 +39,6 @@ launchable=$(sed -n 's/.*<launchable type="desktop-id">\(.*\)<\/launchable>.*/\1
 binary=$(sed -n 's/.*<binary>\(.*\)<\/binary>.*/\1/p' "$metainfo")
 [ -x "$root$games/$binary" ] || { echo "binary $binary is not installed in $games"; exit 1; }
 
-depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt5widgets5 libqt5gui5 libqt5core5a fonts-comic-neue; do
-    grep -q "$needed" <<< "$depends" || { echo "Depends lacks $needed: $depends"; exit 1; }
-done
 # The changelog is made from the AppStream release notes; its newest entry
 # must be the package's own version.
 version=$(dpkg-deb -f "$deb" Version)
@@ -66,6 +62,23 @@ grep -Eq 'Type: +DYN' "$work/header" && grep -Eq '\(FLAGS_1\).* PIE' "$work/dyna
     { echo "the packaged game is not a position-independent executable"; exit 1; }
 grep -q ' __stack_chk_fail' "$work/symbols" ||
     { echo "the packaged game has no stack protector (__stack_chk_fail)"; exit 1; }
+
+# It must depend on the package of every Qt library the game links, by the
+# name this release gives that package (Debian 13 renamed Qt 5's for its
+# 64-bit time: libqt5core5t64 where Debian 12 has libqt5core5a), and on the
+# font the game asks for.
+depends=$(dpkg-deb -f "$deb" Depends)
+qt_libraries=$(sed -n 's/.*(NEEDED).*\[\(libQt[^]]*\)\].*/\1/p' "$work/dynamic")
+[ -n "$qt_libraries" ] || { echo "the packaged game links no Qt library"; exit 1; }
+needed=(fonts-comic-neue)
+for library in $qt_libraries; do
+    owner=$(dpkg-query -S "*/$library" | head -n 1 | cut -d: -f1)
+    [ -n "$owner" ] || { echo "no installed package holds $library"; exit 1; }
+    needed+=("$owner")
+done
+for package in "${needed[@]}"; do
+    grep -Eq "(^|, )$package( |,|$)" <<< "$depends" || { echo "Depends lacks $package: $depends"; exit 1; }
+done
 
 # Every tag lintian prints fails the test: errors and warnings must be mended,
 # and an info or pedantic tag that is meant to stay goes, with its reason, in

@@ -5,6 +5,8 @@
 #include "MainWindow.h"
 #include "MapPainter.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -53,7 +55,9 @@ GameFixture::GameFixture(int grid_size, int budget, std::vector<Placement> const
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qFatal("the game window was never shown");
-    map = window->findChild<GameWidget*>();
+    // The map view is a plain widget without its own meta-object, so it is
+    // found as what it is to the window, its central widget.
+    map = dynamic_cast<GameWidget*>(window->centralWidget());
 }
 
 std::unique_ptr<GameFixture> GameFixture::fully_built(int grid_size)
@@ -189,4 +193,13 @@ QColor over_background(QColor const& fill)
 bool icon_transparent_at(Building::Type type, int x, int y)
 {
     return QImage(QString::fromLatin1(ICON_PATHS[type - 1])).pixelColor(x, y).alpha() == 0;
+}
+
+void move_pointer(GameWidget& map, QPoint position)
+{
+    // With the global position too, as a real move carries it; Qt 6
+    // deprecates the event made without it.
+    QMouseEvent move(QEvent::MouseMove, position, map.mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&map, &move);
 }

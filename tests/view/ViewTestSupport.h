@@ -48,6 +48,9 @@ QImage map_image(GameWidget& map, qreal ratio = 1);
 // pixel.
 QImage plain_drawing(GameWidget& map, qreal ratio = 1);
 
+// The pointer moved over the map view to the position, as the mouse moves it.
+void move_pointer(GameWidget& map, QPoint position);
+
 // The statistics panel's lines for the city, written here from the city's
 // own figures in the panel's words, independently of the map view.
 QStringList expected_statistics_lines(City const& city);

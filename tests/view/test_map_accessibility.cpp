@@ -80,7 +80,7 @@ void TestMapAccessibility::describedBeforeTheFirstPaint()
     auto* const city = new City(3);
     QVERIFY(city->construct_at(Building::HOUSE, {1, 1}));
     MainWindow const window(city);  // never shown, so never painted
-    auto* const map = window.findChild<GameWidget*>();
+    auto* const map = dynamic_cast<GameWidget*>(window.centralWidget());
     QVERIFY(map != nullptr);
     QCOMPARE(description_of(*map), expected_description(*city));
 }

@@ -12,7 +12,6 @@
 #include "MainWindow.h"
 
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <cmath>
@@ -93,8 +92,7 @@ void TestMapCulling::matchesWholeGrid()
     // Leave a building-free cell under the pointer, so the preview shows too.
     game->window->on_side_menu_button_clicked(MainWindow::DESTRUCT);
     QPoint const pointer(game->map->width() / 3, game->map->height() / 2);
-    QMouseEvent move(QEvent::MouseMove, pointer, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(game->map, &move);
+    move_pointer(*game->map, pointer);
 
     for (qreal ratio : {RATIOS[0], RATIOS[1], RATIOS[2], RATIO_WITHOUT_SHORT_RUN}) {
         for (MainWindow::OverlayButton overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR}) {
@@ -205,8 +203,7 @@ void hover_preview_cell(GameFixture& game, MainWindow::SideMenuButton tool, std:
         if (!wanted)
             continue;
         game.window->set_side_menu_status(MainWindow::HIDDEN);
-        QMouseEvent move(QEvent::MouseMove, pointer, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(game.map, &move);
+        move_pointer(*game.map, pointer);
         return;
     }
 }
@@ -333,8 +330,7 @@ void TestMapCulling::stillViewShowsChanges()
     City::Coordinates const emptied_cell{3, 3};
     auto const hover_changed_cell = [&](GameFixture& game) {
         QPoint const centre = game.map->projection().cell_center(changed_cell);
-        QMouseEvent move(QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(game.map, &move);
+        move_pointer(*game.map, centre);
     };
     for (MainWindow::OverlayButton overlay : OVERLAYS) {
         auto game = GameFixture::fully_built(GRID);

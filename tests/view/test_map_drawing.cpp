@@ -7,7 +7,6 @@
 
 #include "MapPainter.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -153,9 +152,7 @@ void TestMapDrawing::previewBlinks()
         game.map->loop();
     QCOMPARE(game.map->get_tick_count(), ticks);
     auto hover = [&](City::Coordinates cell) {
-        QMouseEvent move(QEvent::MouseMove, game.map->projection().cell_center(cell), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(game.map, &move);
+        move_pointer(*game.map, game.map->projection().cell_center(cell));
     };
 
     game.window->on_side_menu_button_clicked(MainWindow::HOUSE);

@@ -45,12 +45,6 @@ void turn_wheel(GameWidget& map, int eighths, int notches)
     }
 }
 
-void move_pointer(GameWidget& map, QPoint position)
-{
-    QMouseEvent move(QEvent::MouseMove, position, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&map, &move);
-}
-
 }  // namespace
 
 void TestMapInput::zoomStopsAtItsLimits_data()

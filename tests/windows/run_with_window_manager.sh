@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Runs a test program on a fresh virtual X screen under a window manager:
 #   run_with_window_manager.sh WIDTHxHEIGHT DPI program [arguments]
+# With XFT_DPI set in the environment (and not 0), the screen also gets the
+# Xft.dpi resource of that value, as a desktop sets it from its scaling.
 # The X server (Xvfb) takes a free display number of its own, so runs in
 # parallel do not meet; openbox frames, places and maximises the windows as a
 # desktop would. The program gets a session bus of its own, as on a desktop:
 # Qt's accessibility bridge looks for one on an X screen, and without one
 # libdbus tries to start one through dbus-launch, failing and leaking where
 # a machine id exists. Exits 77, which CTest counts as skipped, where any of
-# the three is missing.
+# the programs it needs is missing.
 set -euo pipefail
 size=$1 dpi=$2
 shift 2
-for program in Xvfb openbox dbus-run-session; do
+for program in Xvfb openbox dbus-run-session xrdb; do
     if ! command -v "$program" > /dev/null; then
         echo "$program is not installed (scripts/setup.sh installs it): skipped" >&2
         exit 77
@@ -43,7 +45,9 @@ for _ in $(seq 20); do
     candidate=$((1000 + RANDOM % 9000))
     [ -e "/tmp/.X$candidate-lock" ] && continue
     : > "$runtime/display"
-    Xvfb ":$candidate" -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp \
+    # -noreset: an X server resets when its last client leaves, and the
+    # resources xrdb sets below would go with it before the game comes.
+    Xvfb ":$candidate" -displayfd 3 -noreset -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp \
         3> "$runtime/display" 2> "$runtime/xvfb.log" &
     xvfb=$!
     for _ in $(seq 100); do
@@ -64,6 +68,10 @@ if [ -z "$display" ]; then
     exit 1
 fi
 export DISPLAY=:$display
+if [ "${XFT_DPI:-0}" != 0 ]; then
+    # Read as it stands, without the C preprocessor xrdb would run by default.
+    echo "Xft.dpi: $XFT_DPI" | xrdb -nocpp -merge
+fi
 
 # openbox keeps its settings and cache under the runtime folder, not $HOME.
 chmod 700 "$runtime"

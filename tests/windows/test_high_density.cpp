@@ -117,7 +117,9 @@ void TestHighDensity::windowsAreScaledAsAWhole()
         for (QAbstractButton const* button : window->findChildren<QAbstractButton*>()) {
             if (button->icon().isNull())
                 continue;
-            QPixmap const drawn = button->icon().pixmap(window->windowHandle(), button->iconSize());
+            // At the application's ratio, which is the window's: the one
+            // screen's, checked above.
+            QPixmap const drawn = button->icon().pixmap(button->iconSize());
             QVERIFY2(drawn.size() == button->iconSize() * factor, qPrintable(button->objectName()));
         }
     }
@@ -233,9 +235,7 @@ void TestHighDensity::keptPicturesMatchThePlainDrawing()
     GameFixture game(10, 150, {{built, Building::HOUSE}});
     game.map->set_view(0, 0, UNEVEN_ZOOM);
     game.window->on_side_menu_button_clicked(MainWindow::HOUSE);
-    QMouseEvent move(QEvent::MouseMove, game.map->projection().cell_center(previewed), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(game.map, &move);
+    move_pointer(*game.map, game.map->projection().cell_center(previewed));
     QCOMPARE(game.map->get_hover_cell().x, previewed.x);
 
     QImage const image = grabbed(*game.map);
