@@ -45,9 +45,7 @@ for _ in $(seq 20); do
     candidate=$((1000 + RANDOM % 9000))
     [ -e "/tmp/.X$candidate-lock" ] && continue
     : > "$runtime/display"
-    # -noreset: an X server resets when its last client leaves, and the
-    # resources xrdb sets below would go with it before the game comes.
-    Xvfb ":$candidate" -displayfd 3 -noreset -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp \
+    Xvfb ":$candidate" -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp \
         3> "$runtime/display" 2> "$runtime/xvfb.log" &
     xvfb=$!
     for _ in $(seq 100); do
@@ -68,10 +66,6 @@ if [ -z "$display" ]; then
     exit 1
 fi
 export DISPLAY=:$display
-if [ "${XFT_DPI:-0}" != 0 ]; then
-    # Read as it stands, without the C preprocessor xrdb would run by default.
-    echo "Xft.dpi: $XFT_DPI" | xrdb -nocpp -merge
-fi
 
 # openbox keeps its settings and cache under the runtime folder, not $HOME.
 chmod 700 "$runtime"
@@ -88,6 +82,12 @@ if [ ! -e "$runtime/openbox-ready" ]; then
     echo "openbox did not start:" >&2
     cat "$runtime/openbox.log" >&2
     exit 1
+fi
+# Set once openbox holds its connection: an X server resets, dropping its
+# resources, whenever its last client leaves. Read as it stands, without the
+# C preprocessor xrdb would run by default.
+if [ "${XFT_DPI:-0}" != 0 ]; then
+    echo "Xft.dpi: $XFT_DPI" | xrdb -nocpp -merge
 fi
 
 # The game paints with QPainter alone, so Qt need not load OpenGL for its
