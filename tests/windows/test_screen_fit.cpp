@@ -101,11 +101,10 @@ void TestScreenFit::initTestCase()
     rounded_area = free_area.adjusted(0, 0, rounding, rounding);
     qInfo("free area %d x %d logical pixels at a factor of %g", free_area.width(), free_area.height(),
           screen->devicePixelRatio());
-    // The factor this screen's density must give the game, from the X
-    // server's dpi or the desktop's Xft.dpi (see the test's registration).
-    bool given = false;
-    int const expected_factor = qEnvironmentVariableIntValue("QUILLMERE_EXPECTED_FACTOR", &given);
-    if (given)
+    // The factor this screen's density must give the game, from the
+    // desktop's Xft.dpi or the X server's dpi (see the test's registration).
+    int const expected_factor = qEnvironmentVariableIntValue("QUILLMERE_EXPECTED_FACTOR");
+    if (expected_factor > 0)
         QCOMPARE(screen->devicePixelRatio(), qreal(expected_factor));
 }
 
