@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <fstream>
 
 namespace {
@@ -77,6 +78,39 @@ QImage blank_map_image(GameWidget const& map, qreal ratio)
     return image;
 }
 
+// The nearest widget pixel at or before the position that lies on a whole
+// device pixel.
+int on_device_pixel(int position, qreal ratio)
+{
+    constexpr int LONGEST_RUN_PIXELS = 100;
+    for (int before = 0; before < LONGEST_RUN_PIXELS; ++before) {
+        qreal const device = (position - before) * ratio;
+        if (device == std::floor(device))
+            return position - before;
+    }
+    qFatal("no widget pixel near %d lies on a device pixel at a ratio of %g", position, ratio);
+}
+
+QPoint whole_picture_origin(QRect const& cell, qreal ratio)
+{
+    return QPoint(on_device_pixel(cell.left(), ratio), on_device_pixel(cell.top(), ratio));
+}
+
+// The picture stretched whole to the cell, on a transparent image that starts
+// on a whole device pixel at or before the cell's corner, so that it can be
+// put on the frame without another stretch.
+QImage whole_picture(QPixmap const& icon, QRect const& cell, qreal ratio)
+{
+    QPoint const origin = whole_picture_origin(cell, ratio);
+    QSize const extent(cell.right() + 1 - origin.x(), cell.bottom() + 1 - origin.y());
+    QImage picture(QSize(int(std::ceil(extent.width() * ratio)), int(std::ceil(extent.height() * ratio))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).drawPixmap(cell.translated(-origin), icon, icon.rect());
+    return picture;
+}
+
 }  // namespace
 
 QImage map_image(GameWidget& map, qreal ratio)
@@ -96,9 +130,17 @@ QImage plain_drawing(GameWidget& map, qreal ratio)
     int const size = city.get_grid_size();
     MapProjection const projection = map.projection();
     building_pictures::Images const icons = building_pictures::load();
+    // A picture the view cuts is drawn whole and then put on the frame: Qt 6
+    // starts the sampling of a stretch cut at its top or left afresh at the
+    // first pixel it draws. Under Qt 5 a plain stretch gives the same pixels.
+    QRect const widget(QPoint(0, 0), map.size());
     auto const draw_icon = [&](int type, QRect const& cell, QPainter& painter) {
         QPixmap const& icon = icons[building_pictures::index_of(type)];
-        painter.drawPixmap(cell, icon, icon.rect());
+        if (widget.contains(cell)) {
+            painter.drawPixmap(cell, icon, icon.rect());
+            return;
+        }
+        painter.drawImage(whole_picture_origin(cell, ratio), whole_picture(icon, cell, ratio));
     };
 
     QImage image = blank_map_image(map, ratio);
