@@ -254,15 +254,17 @@ void TestHighDensity::keptPicturesMatchThePlainDrawing()
     QApplication::sendEvent(game.map, &move);
     QCOMPARE(game.map->get_hover_cell().x, previewed.x);
 
-    QImage const image = grabbed(*game.map);
+    // Without the top bar's buttons, which lie over the cut cells.
+    QImage const image = map_image(*game.map, factor).convertToFormat(QImage::Format_ARGB32);
     QImage const plain = plain_drawing(*game.map, factor).convertToFormat(QImage::Format_ARGB32);
     auto device_cell = [&](QImage const& drawing, City::Coordinates cell) {
         QRect const logical = game.map->projection().cell_rect(cell);
         return drawing.copy(QRect(logical.topLeft() * factor, logical.size() * factor));
     };
     for (City::Coordinates const cell : {built, previewed}) {
+        // 112 or 113 pixels, as the camera puts the cell's borders.
+        QVERIFY(std::abs(game.map->projection().cell_rect(cell).width() - UNEVEN_CELL_PIXELS) <= 1);
         QImage const on_screen = device_cell(image, cell);
-        QCOMPARE(on_screen.size(), QSize(UNEVEN_CELL_PIXELS, UNEVEN_CELL_PIXELS) * factor);
         QVERIFY(on_screen.pixel(on_screen.rect().center()) != MAP_BACKGROUND.rgba());
         QCOMPARE(on_screen, device_cell(plain, cell));
     }
