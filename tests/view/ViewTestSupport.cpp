@@ -130,17 +130,17 @@ QImage plain_drawing(GameWidget& map, qreal ratio)
     int const size = city.get_grid_size();
     MapProjection const projection = map.projection();
     building_pictures::Images const icons = building_pictures::load();
-    // A picture the view cuts is drawn whole and then put on the frame: Qt 6
-    // starts the sampling of a stretch cut at its top or left afresh at the
-    // first pixel it draws. Under Qt 5 a plain stretch gives the same pixels.
-    QRect const widget(QPoint(0, 0), map.size());
+    // A picture the view's top or left edge cuts is drawn whole and then put
+    // on the frame under Qt 6, which starts the sampling of a stretch cut
+    // there afresh at the first pixel it draws. Under Qt 5 a plain stretch
+    // gives the whole picture's pixels.
     auto const draw_icon = [&](int type, QRect const& cell, QPainter& painter) {
         QPixmap const& icon = icons[building_pictures::index_of(type)];
-        if (widget.contains(cell)) {
+        bool const cut = cell.left() < 0 || cell.top() < 0;
+        if (QT_VERSION >= QT_VERSION_CHECK(6, 0, 0) && cut)
+            painter.drawImage(whole_picture_origin(cell, ratio), whole_picture(icon, cell, ratio));
+        else
             painter.drawPixmap(cell, icon, icon.rect());
-            return;
-        }
-        painter.drawImage(whole_picture_origin(cell, ratio), whole_picture(icon, cell, ratio));
     };
 
     QImage image = blank_map_image(map, ratio);
