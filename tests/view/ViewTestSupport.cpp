@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -99,7 +101,7 @@ QPoint whole_picture_origin(QRect const& cell, qreal ratio)
 // The picture stretched whole to the cell, on a transparent image that starts
 // on a whole device pixel at or before the cell's corner, so that it can be
 // put on the frame without another stretch.
-QImage whole_picture(QPixmap const& icon, QRect const& cell, qreal ratio)
+QImage stretch_whole(QPixmap const& icon, QRect const& cell, qreal ratio)
 {
     QPoint const origin = whole_picture_origin(cell, ratio);
     QSize const extent(cell.right() + 1 - origin.x(), cell.bottom() + 1 - origin.y());
@@ -109,6 +111,31 @@ QImage whole_picture(QPixmap const& icon, QRect const& cell, qreal ratio)
     picture.fill(Qt::transparent);
     QPainter(&picture).drawPixmap(cell.translated(-origin), icon, icon.rect());
     return picture;
+}
+
+// The same, remembered: the sweep draws the same large cut pictures in frame
+// after frame, and stretching them whole each time made it take many
+// minutes. Forgotten once they hold this much.
+constexpr qsizetype REMEMBERED_BYTES = qsizetype(128) << 20;
+
+QImage whole_picture(int type, QPixmap const& icon, QRect const& cell, qreal ratio)
+{
+    using Key = std::tuple<int, int, int, int, int, qreal>;
+    static std::map<Key, QImage> remembered;
+    static qsizetype bytes = 0;
+    QPoint const lead = cell.topLeft() - whole_picture_origin(cell, ratio);
+    Key const key{type, cell.width(), cell.height(), lead.x(), lead.y(), ratio};
+    auto found = remembered.find(key);
+    if (found == remembered.end()) {
+        QImage const picture = stretch_whole(icon, cell, ratio);
+        if (bytes + picture.sizeInBytes() > REMEMBERED_BYTES) {
+            remembered.clear();
+            bytes = 0;
+        }
+        bytes += picture.sizeInBytes();
+        found = remembered.emplace(key, picture).first;
+    }
+    return found->second;
 }
 
 }  // namespace
@@ -138,7 +165,7 @@ QImage plain_drawing(GameWidget& map, qreal ratio)
         QPixmap const& icon = icons[building_pictures::index_of(type)];
         bool const cut = cell.left() < 0 || cell.top() < 0;
         if (QT_VERSION >= QT_VERSION_CHECK(6, 0, 0) && cut)
-            painter.drawImage(whole_picture_origin(cell, ratio), whole_picture(icon, cell, ratio));
+            painter.drawImage(whole_picture_origin(cell, ratio), whole_picture(type, icon, cell, ratio));
         else
             painter.drawPixmap(cell, icon, icon.rect());
     };
