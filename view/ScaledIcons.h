@@ -4,13 +4,12 @@
 
 #include <QPixmap>
 #include <QPoint>
-#include <QSize>
+#include <QRect>
 
 #include <map>
 #include <tuple>
 
 class QPainter;
-class QRect;
 
 // The building pictures stretched once to the size a frame shows them at, in
 // the screen's own pixels, and copied from then on: stretching a picture as
@@ -22,18 +21,29 @@ class QRect;
 // transparent picture at the same scale, and put back a whole number of the
 // screen's pixels away. Where a cell's corner falls between the screen's
 // pixels (a ratio of 1.5 and an odd position), the picture is stretched with
-// that same fraction before its corner. Where no such copy exists, or it
-// would make the kept pictures hold more than twice the window's pixels
-// (huge cells), or the widget's top or left edge cuts the picture, it is
-// stretched as it is drawn.
+// that same fraction before its corner.
+//
+// A picture the view's edge cuts is copied from the whole picture too, so it
+// shows the part of the whole picture that lies in the view. Stretched as
+// drawn it would not under Qt 6, which starts the sampling of a stretch cut
+// at its top or left afresh at the first pixel it draws: its rows and
+// columns can fall a device pixel away from those of the whole picture.
+//
+// Every picture the frame draws is kept, however large, and let go of after
+// a frame that no longer draws it, so the kept pictures never hold more than
+// the pictures in view. Where the screen's pixels come back to whole widget
+// pixels only after a long run (QT_SCALE_FACTOR=1.1), or a picture cannot be
+// made, it is stretched as it is drawn.
 class ScaledIcons {
 public:
     // icons: the building images, in the catalogue's order; not owned.
     explicit ScaledIcons(building_pictures::Images const& icons);
 
-    // bounds: the size of the widget a frame is drawn on, in its own pixels.
-    void start_frame(QPainter const& painter, QSize bounds);
-    // Draws what painter.drawPixmap(target, icon, icon.rect()) draws.
+    // widget_size: the size of the widget a frame is drawn on, in its own
+    // pixels.
+    void start_frame(QPainter const& painter, QSize widget_size);
+    // Draws what painter.drawPixmap(target, icon, icon.rect()) draws on a
+    // widget that holds the whole target, cut by the widget's bounds.
     void draw(QPainter& painter, int type, QRect const& target);
     // Lets go of the pictures the frame just drawn did not use.
     void finish_frame();
@@ -57,10 +67,10 @@ private:
     building_pictures::Images const& icons;
     std::map<Key, Kept> pictures;
     qsizetype kept = 0;
-    // Of the frame being drawn: the screen's pixels per widget pixel, how
-    // many widget pixels it takes to step a whole number of them (0: too
-    // many), and how much the kept pictures may hold.
+    // Of the frame being drawn: the widget's rectangle, the screen's pixels
+    // per widget pixel, and how many widget pixels it takes to step a whole
+    // number of them (0: too many).
+    QRect bounds;
     qreal ratio = 1;
     int period = 1;
-    qsizetype budget = 0;
 };

@@ -49,6 +49,15 @@ qreal whole_factor_if_near(qreal factor)
     return std::abs(factor - whole) <= WHOLE_FACTOR_TOLERANCE * whole ? whole : factor;
 }
 
+qreal factor_for_screen(qreal factor)
+{
+    qreal const whole = whole_factor_if_near(factor);
+    if (whole != factor)
+        return whole;
+    qreal const eighth = std::round(factor * EIGHTHS_PER_UNIT) / EIGHTHS_PER_UNIT;
+    return eighth > 0 && std::abs(factor - eighth) <= EIGHTH_FACTOR_TOLERANCE * eighth ? eighth : factor;
+}
+
 void enable_high_density_scaling(int argc, char** argv)
 {
     // Qt 6 always scales and always lets icons and pictures hold more pixels
@@ -71,11 +80,11 @@ void enable_high_density_scaling(int argc, char** argv)
     // environment overrides this choice.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // The exact factor, that is, unless it lies within a few percent of a
-    // whole number: an X server that reports its screen's physical size gives
+    // whole number, or a hair's breadth from an eighth (factor_for_screen): an X server that reports its screen's physical size gives
     // 1.04 at 100 dpi, where every 25th pixel row and column of a line, a
     // picture or a grid cell would be doubled. Only where every screen's
     // factor is near a whole number; a desktop mixing such a screen with one
-    // at 1.5 keeps the exact factors. Qt takes the whole numbers from its
+    // at 1.55 keeps the exact factors. Qt takes the whole numbers from its
     // documented per-screen factors, which it ignores when all are 1, so a
     // factor of 1 everywhere is reached another way (below); the text is
     // then drawn at the screen's own density, a few percent larger or
@@ -84,15 +93,15 @@ void enable_high_density_scaling(int argc, char** argv)
         if (qEnvironmentVariableIsSet(variable))
             return;
     QList<qreal> const factors = density_factors(argc, argv);
-    QStringList wholes;
+    QStringList chosen_factors;
     bool all_ones = true, any_changed = false;
     for (qreal factor : factors) {
-        qreal const whole = whole_factor_if_near(factor);
-        if (whole != std::round(factor))
+        qreal const chosen = factor_for_screen(factor);
+        if (chosen == factor && chosen != std::round(chosen))
             return;
-        all_ones = all_ones && whole == 1;
-        any_changed = any_changed || whole != factor;
-        wholes << QString::number(whole);
+        all_ones = all_ones && chosen == 1;
+        any_changed = any_changed || chosen != factor;
+        chosen_factors << QString::number(chosen);
     }
     if (!any_changed)
         return;
@@ -108,7 +117,7 @@ void enable_high_density_scaling(int argc, char** argv)
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
 #endif
     } else {
-        qputenv("QT_SCREEN_SCALE_FACTORS", wholes.join(QLatin1Char(';')).toLatin1());
+        qputenv("QT_SCREEN_SCALE_FACTORS", chosen_factors.join(QLatin1Char(';')).toLatin1());
     }
 }
 

@@ -23,6 +23,19 @@ qreal whole_factor_if_near(qreal factor);
 // As a share of the whole number.
 constexpr qreal WHOLE_FACTOR_TOLERANCE = 0.05;
 
+// The factor a screen is given: a whole number where whole_factor_if_near
+// makes one, else within EIGHTH_FACTOR_TOLERANCE of a multiple of an eighth
+// (1.25 at 120 dpi, 1.5 at 144 dpi) that multiple, else the factor itself.
+// An X server works its density out from the screen's size in whole
+// millimetres, so a 2304-pixel screen at 144 dpi reports 406 mm and a factor
+// of 1.50146; the maximised window's 2304 device pixels then make 1534
+// logical ones, which cover only 2303.2 of them, and the last device column
+// and row belong to no widget and stay black.
+qreal factor_for_screen(qreal factor);
+// As a share of the eighth; a millimetre's rounding moves a factor far less.
+constexpr qreal EIGHTH_FACTOR_TOLERANCE = 0.005;
+constexpr qreal EIGHTHS_PER_UNIT = 8;
+
 // The picture enlarged to logical_size with hard pixel edges (nearest
 // neighbour, aspect ratio ignored), holding device_pixel_ratio device pixels
 // per logical pixel so that it is drawn without further stretching.

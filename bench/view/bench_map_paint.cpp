@@ -226,12 +226,22 @@ private:
 // as many back.
 constexpr int TICKS_EACH_WAY = 16;
 
+// Where a view's camera starts, in map units: the middle of the city, or,
+// at zoom 10, where the borders of the middle column and row lie 84 and
+// 74 pixels inside the view's left and top edges, so that every visible
+// picture is cut by an edge. Held keys then carry those borders 76 and
+// 86 pixels past the edges and back, one map unit a tick: a slow pan
+// across the edge.
+enum Start { CENTRE, EDGE };
+QPoint const EDGE_CAMERA(68, 40);
+constexpr int EDGE_ZOOM_INDEX = 2;
+
 // Device pixels per widget pixel: a plain screen, one at 144 dpi and one at
 // 192 dpi.
 constexpr qreal RATIOS[] = {1, 1.5, 2};
 
 // Arguments: device pixel ratio index, overlay, zoom index, whether the
-// camera moves. A moving camera goes as far each frame as a held camera key
+// camera moves, where it starts. A moving camera goes as far each frame as a held camera key
 // takes it in a tick. Reports the frame and the floor of the same view in
 // milliseconds and their ratio, and what the kept pictures hold against the
 // window's own pixels.
@@ -242,11 +252,13 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     auto const overlay = static_cast<MainWindow::OverlayButton>(state.range(1));
     float const zoom = ZOOMS[state.range(2)];
     bool const moving = state.range(3) != 0;
+    auto const start = static_cast<Start>(state.range(4));
+    QPoint const first_camera = start == EDGE ? EDGE_CAMERA : QPoint(0, 0);
     screen.window->on_overlay_button_clicked(overlay);
     int const views = moving ? 2 * TICKS_EACH_WAY : 1;
     auto const camera_at = [&](int view) {
         int const ticks_out = view < TICKS_EACH_WAY ? view : 2 * TICKS_EACH_WAY - view;
-        return ticks_out * GameWidget::camera_step(zoom);
+        return first_camera + QPoint(1, 1) * ticks_out * GameWidget::camera_step(zoom);
     };
     QImage target(screen.map->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(ratio);
@@ -255,12 +267,12 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     Floor::Stretched stretched;
     std::vector<Floor> floors(static_cast<size_t>(views));
     for (int view = 0; view < views; ++view) {
-        screen.map->set_view(camera_at(view), camera_at(view), zoom);
+        screen.map->set_view(camera_at(view).x(), camera_at(view).y(), zoom);
         prepare_floor(screen, icons, ratio, stretched, floors[static_cast<size_t>(view)]);
     }
     int view = 0;
     auto const paint_frame = [&] {
-        screen.map->set_view(camera_at(view), camera_at(view), zoom);
+        screen.map->set_view(camera_at(view).x(), camera_at(view).y(), zoom);
         screen.map->render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     };
     // The first frame of a view stretches its images; the timing is of the
@@ -287,10 +299,11 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     state.counters["ratio"] = milliseconds(frame_time) / milliseconds(floor_time);
     state.counters["kept_windows"] = static_cast<double>(screen.map->kept_picture_bytes()) /
                                      static_cast<double>(target.sizeInBytes());
-    state.SetLabel(QStringLiteral("dpr %1 overlay %2 zoom %3%4")
+    state.SetLabel(QStringLiteral("dpr %1 overlay %2 zoom %3%4%5")
                        .arg(ratio)
                        .arg(overlay)
                        .arg(static_cast<double>(zoom))
+                       .arg(QLatin1String(start == EDGE ? " edge" : ""))
                        .arg(QLatin1String(moving ? " moving" : ""))
                        .toStdString());
 }
@@ -298,10 +311,13 @@ void BM_FrameAgainstFloor(benchmark::State& state)
 void floor_cases(benchmark::internal::Benchmark* bench)
 {
     for (int ratio_index = 0; ratio_index < int(std::size(RATIOS)); ++ratio_index)
-        for (int moving : {0, 1})
+        for (int moving : {0, 1}) {
             for (int zoom_index = 0; zoom_index < 3; ++zoom_index)
                 for (int overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR})
-                    bench->Args({ratio_index, overlay, zoom_index, moving});
+                    bench->Args({ratio_index, overlay, zoom_index, moving, CENTRE});
+            for (int overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR})
+                bench->Args({ratio_index, overlay, EDGE_ZOOM_INDEX, moving, EDGE});
+        }
 }
 
 BENCHMARK(BM_FrameAgainstFloor)->Apply(floor_cases)->Unit(benchmark::kMicrosecond);

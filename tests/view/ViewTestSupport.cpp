@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -81,6 +84,64 @@ QImage blank_map_image(GameWidget const& map, qreal ratio)
     return image;
 }
 
+// The nearest widget pixel at or before the position that lies on a whole
+// device pixel.
+int on_device_pixel(int position, qreal ratio)
+{
+    constexpr int LONGEST_RUN_PIXELS = 100;
+    for (int before = 0; before < LONGEST_RUN_PIXELS; ++before) {
+        qreal const device = (position - before) * ratio;
+        if (device == std::floor(device))
+            return position - before;
+    }
+    qFatal("no widget pixel near %d lies on a device pixel at a ratio of %g", position, ratio);
+}
+
+QPoint whole_picture_origin(QRect const& cell, qreal ratio)
+{
+    return QPoint(on_device_pixel(cell.left(), ratio), on_device_pixel(cell.top(), ratio));
+}
+
+// The picture stretched whole to the cell, on a transparent image that starts
+// on a whole device pixel at or before the cell's corner, so that it can be
+// put on the frame without another stretch.
+QImage stretch_whole(QPixmap const& icon, QRect const& cell, qreal ratio)
+{
+    QPoint const origin = whole_picture_origin(cell, ratio);
+    QSize const extent(cell.right() + 1 - origin.x(), cell.bottom() + 1 - origin.y());
+    QImage picture(QSize(int(std::ceil(extent.width() * ratio)), int(std::ceil(extent.height() * ratio))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).drawPixmap(cell.translated(-origin), icon, icon.rect());
+    return picture;
+}
+
+// The same, remembered: the sweep draws the same large cut pictures in frame
+// after frame, and stretching them whole each time made it take many
+// minutes. Forgotten once they hold this much.
+constexpr qsizetype REMEMBERED_BYTES = qsizetype(128) << 20;
+
+QImage whole_picture(int type, QPixmap const& icon, QRect const& cell, qreal ratio)
+{
+    using Key = std::tuple<int, int, int, int, int, qreal>;
+    static std::map<Key, QImage> remembered;
+    static qsizetype bytes = 0;
+    QPoint const lead = cell.topLeft() - whole_picture_origin(cell, ratio);
+    Key const key{type, cell.width(), cell.height(), lead.x(), lead.y(), ratio};
+    auto found = remembered.find(key);
+    if (found == remembered.end()) {
+        QImage const picture = stretch_whole(icon, cell, ratio);
+        if (bytes + picture.sizeInBytes() > REMEMBERED_BYTES) {
+            remembered.clear();
+            bytes = 0;
+        }
+        bytes += picture.sizeInBytes();
+        found = remembered.emplace(key, picture).first;
+    }
+    return found->second;
+}
+
 }  // namespace
 
 QImage map_image(GameWidget& map, qreal ratio)
@@ -100,9 +161,17 @@ QImage plain_drawing(GameWidget& map, qreal ratio)
     int const size = city.get_grid_size();
     MapProjection const projection = map.projection();
     building_pictures::Images const icons = building_pictures::load();
+    // A picture the view's top or left edge cuts is drawn whole and then put
+    // on the frame under Qt 6, which starts the sampling of a stretch cut
+    // there afresh at the first pixel it draws. Under Qt 5 a plain stretch
+    // gives the whole picture's pixels.
     auto const draw_icon = [&](int type, QRect const& cell, QPainter& painter) {
         QPixmap const& icon = icons[building_pictures::index_of(type)];
-        painter.drawPixmap(cell, icon, icon.rect());
+        bool const cut = cell.left() < 0 || cell.top() < 0;
+        if (QT_VERSION >= QT_VERSION_CHECK(6, 0, 0) && cut)
+            painter.drawImage(whole_picture_origin(cell, ratio), whole_picture(type, icon, cell, ratio));
+        else
+            painter.drawPixmap(cell, icon, icon.rect());
     };
 
     QImage image = blank_map_image(map, ratio);

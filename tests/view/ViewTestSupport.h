@@ -44,8 +44,9 @@ QImage map_image(GameWidget& map, qreal ratio = 1);
 
 // The map view's frame drawn the plain way: every cell walked, every grid
 // line stroked in full and every picture stretched as it is drawn, with
-// nothing kept between frames. The reference a paint must match pixel for
-// pixel.
+// nothing kept between frames; a picture the view's edge cuts is the same
+// picture drawn whole, then cut by the view. The reference a paint must
+// match pixel for pixel.
 QImage plain_drawing(GameWidget& map, qreal ratio = 1);
 
 // The pointer moved over the map view to the position, as the mouse moves it.

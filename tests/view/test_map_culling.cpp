@@ -2,10 +2,10 @@
 // building images; no shortcut may change a pixel, on a plain screen or a
 // high-density one. Each case compares a paint with the plain drawing that
 // walks every cell, strokes every line in full and stretches every image as
-// it draws it: a table of chosen views, then a seeded sweep over zooms and
-// cameras that put grid lines, cell borders and links on and just beside the
-// widget's edges, at device pixel ratios 1, 1.5 and 2 (and 1.2 for the
-// chosen views).
+// it draws it, a picture cut by the view's edge drawn whole and then cut: a
+// table of chosen views, then a seeded sweep over zooms and cameras that put
+// grid lines, cell borders and links on and just beside the widget's edges,
+// at device pixel ratios 1, 1.5 and 2 (and 1.2 for the chosen views).
 
 #include "ViewTestSupport.h"
 #include "GameWidget.h"
@@ -29,9 +29,9 @@ namespace {
 // 192 dpi.
 constexpr qreal RATIOS[] = {1, 1.5, 2};
 // A scale factor such as QT_SCALE_FACTOR=1.2 gives, whose pixels come back
-// to whole screen pixels only after five widget pixels: too far to copy
-// pictures, so they are stretched as drawn. The chosen views cover it.
-constexpr qreal RATIO_WITHOUT_SHORT_RUN = 1.2;
+// to whole screen pixels only after five widget pixels, the longest run at
+// which pictures are still copied. The chosen views cover it.
+constexpr qreal RATIO_WITH_LONG_RUN = 1.2;
 
 }  // namespace
 
@@ -63,8 +63,9 @@ void TestMapCulling::matchesWholeGrid_data()
     View const views[] = {
         {"whole grid in view", 30, 0, 0, 1.0f},
         {"tiny cells", 30, 0, 0, 0.1f},
-        // Four pictures of a million pixels: past what may be kept.
-        {"huge cells, past the kept pictures' budget", 30, 0, 0, 10.0f},
+        // Four pictures of a million pixels, three of them cut by the top
+        // or left edge.
+        {"huge cells, cut by the edges", 30, 0, 0, 10.0f},
         {"odd size, odd camera", 11, 37, -53, 1.1814f},
         {"left edge cut", 30, -1490, 0, 1.0f},
         {"bottom right corner cut", 30, 1480, 1320, 10.0f},
@@ -94,7 +95,7 @@ void TestMapCulling::matchesWholeGrid()
     QPoint const pointer(game->map->width() / 3, game->map->height() / 2);
     move_pointer(*game->map, pointer);
 
-    for (qreal ratio : {RATIOS[0], RATIOS[1], RATIOS[2], RATIO_WITHOUT_SHORT_RUN}) {
+    for (qreal ratio : {RATIOS[0], RATIOS[1], RATIOS[2], RATIO_WITH_LONG_RUN}) {
         for (MainWindow::OverlayButton overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR}) {
             game->window->on_overlay_button_clicked(overlay);
             QImage const painted = map_image(*game->map, ratio);

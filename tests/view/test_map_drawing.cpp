@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
+
 class TestMapDrawing : public QObject {
     Q_OBJECT
 
@@ -24,6 +26,8 @@ private slots:
     void previewBlinks();
     void statisticsPanelShowsTheFigures_data();
     void statisticsPanelShowsTheFigures();
+    void panningOnlyMovesThePicture_data();
+    void panningOnlyMovesThePicture();
 };
 
 namespace {
@@ -212,6 +216,109 @@ void TestMapDrawing::statisticsPanelShowsTheFigures()
         QVERIFY2(image.copy(panel_line) == expected.copy(panel_line),
                  qPrintable(QStringLiteral("the panel does not read \"%1\"").arg(lines[line])));
     }
+}
+
+namespace {
+
+// The edge of the view a panned picture slides out by.
+enum Edge { TOP, LEFT };
+
+// A zoom at which a cell is 112 or 113 pixels wide, stretching the pictures'
+// 75 pixels by a fraction; 16 map units are exactly 18 pixels there.
+constexpr float PAN_ZOOM = 1.125f;
+constexpr int PAN_STEP_MAP_UNITS = 16;
+constexpr int PAN_STEP_PIXELS = 18;
+// The picture's first row or column starts this far inside the edge, and
+// its other side, away from the statistics panel.
+constexpr int PAN_START_PIXELS = 6;
+constexpr int PAN_ASIDE_PIXELS = 560;
+
+// The camera coordinate on one axis that puts a map position at the pixel, or
+// just before it.
+int camera_putting(int map_position, int pixel, int widget_extent, int grid_size)
+{
+    auto const pixel_of = [&](int camera) {
+        return MapProjection(camera, 0, PAN_ZOOM, QSize(widget_extent, 1), grid_size).to_widget_x(map_position);
+    };
+    int camera = map_position - widget_extent;
+    while (pixel_of(camera) > pixel)
+        ++camera;
+    return camera;
+}
+
+bool shows_more_than_ground_and_lines(QImage const& image, QColor const& line)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != MAP_BACKGROUND && image.pixelColor(x, y) != line)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Edge)
+
+void TestMapDrawing::panningOnlyMovesThePicture_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<Edge>("edge");
+    for (qreal ratio : {1.0, 1.5, 2.0}) {
+        QTest::addRow("off the top, ratio %g", ratio) << ratio << TOP;
+        QTest::addRow("off the left, ratio %g", ratio) << ratio << LEFT;
+    }
+}
+
+// A picture slid out of the view by a held camera key keeps what still shows
+// of it where it was, moved by the pan: the view cuts the one picture, which
+// does not shift a device pixel against the map as more of it is cut.
+void TestMapDrawing::panningOnlyMovesThePicture()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(Edge, edge);
+    constexpr int GRID = 10;
+    City::Coordinates const house = edge == TOP ? City::Coordinates{6, 1} : City::Coordinates{1, 6};
+    GameFixture game(GRID, 150, {{house, Building::HOUSE}});
+    QSize const size = game.map->size();
+    MapProjection const grid = game.map->projection();
+    int const along = grid.border_of(edge == TOP ? house.y : house.x);
+    int const aside = grid.border_of(edge == TOP ? house.x : house.y);
+    int const along_extent = edge == TOP ? size.height() : size.width();
+    int const aside_extent = edge == TOP ? size.width() : size.height();
+    int const camera_along = camera_putting(along, PAN_START_PIXELS, along_extent, GRID);
+    int const camera_aside = camera_putting(aside, PAN_ASIDE_PIXELS, aside_extent, GRID);
+    QPoint const start = edge == TOP ? QPoint(camera_aside, camera_along) : QPoint(camera_along, camera_aside);
+    QPoint const step = edge == TOP ? QPoint(0, PAN_STEP_MAP_UNITS) : QPoint(PAN_STEP_MAP_UNITS, 0);
+    int const shift = static_cast<int>(PAN_STEP_PIXELS * ratio);  // device pixels
+    QPoint const moved = edge == TOP ? QPoint(0, shift) : QPoint(shift, 0);
+
+    game.map->set_view(start.x(), start.y(), PAN_ZOOM);
+    QRect cell = game.map->projection().cell_rect(house);
+    QVERIFY(QRect(QPoint(0, 0), size).contains(cell));
+    QImage before = map_image(*game.map, ratio);
+    int steps = 0;
+    for (QPoint camera = start + step; cell.bottom() >= 0 && cell.right() >= 0; camera += step, ++steps) {
+        game.map->set_view(camera.x(), camera.y(), PAN_ZOOM);
+        QImage const after = map_image(*game.map, ratio);
+        QRect const next = game.map->projection().cell_rect(house);
+        QCOMPARE(next.topLeft(), cell.topLeft() - moved / ratio);
+        cell = next;
+        // The device pixels wholly inside the cell that are still in view,
+        // the grid lines on its top and left border among them.
+        QRect const shown = QRect(QPoint(0, 0), size) & cell;
+        QRect const device(QPoint(int(std::ceil(shown.left() * ratio)), int(std::ceil(shown.top() * ratio))),
+                           QPoint(int(std::floor((shown.right() + 1) * ratio)) - 1,
+                                  int(std::floor((shown.bottom() + 1) * ratio)) - 1));
+        if (device.isEmpty())
+            break;
+        QImage const now = after.copy(device);
+        QVERIFY2(now == before.copy(device.translated(moved)),
+                 qPrintable(QStringLiteral("step %1, cell at (%2, %3)").arg(steps + 1).arg(cell.left()).arg(cell.top())));
+        QVERIFY(shows_more_than_ground_and_lines(now, line_colour(*game.map)));
+        before = after;
+    }
+    // From whole, step by step until it has left the view.
+    QVERIFY(steps >= 5);
 }
 
 QTEST_MAIN(TestMapDrawing)

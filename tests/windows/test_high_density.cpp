@@ -34,6 +34,7 @@ private slots:
     void windowsAreScaledAsAWhole();
     void picturesKeepTheirOwnColours_data();
     void picturesKeepTheirOwnColours();
+    void keptPicturesMatchThePlainDrawing_data();
     void keptPicturesMatchThePlainDrawing();
     void pointerSelectsTheCellDrawnUnderIt_data();
     void pointerSelectsTheCellDrawnUnderIt();
@@ -224,29 +225,46 @@ void TestHighDensity::picturesKeepTheirOwnColours()
              qPrintable(QStringLiteral("%1 picture pixels, not about %2").arg(picture_pixels).arg(expected)));
 }
 
+void TestHighDensity::keptPicturesMatchThePlainDrawing_data()
+{
+    QTest::addColumn<QPoint>("corner");  // where the built cell's corner is put
+    QTest::newRow("whole cells") << QPoint();
+    QTest::newRow("cells cut by the top and left edges") << QPoint(-41, -30);
+}
+
 // A built building and the preview of another are drawn from pictures
 // stretched once and kept; on the screen they must hold the same device
-// pixels as the plain drawing, which stretches each picture as it draws it.
-// A 100-pixel cell enlarges the pictures' 3 x 3 blocks evenly however it is
-// done, so the cells here are wider by an uneven amount.
+// pixels as the plain drawing, which stretches each picture as it draws it,
+// whole, and lets the view cut it. A 100-pixel cell enlarges the pictures'
+// 3 x 3 blocks evenly however it is done, so the cells here are wider by an
+// uneven amount.
 void TestHighDensity::keptPicturesMatchThePlainDrawing()
 {
+    QFETCH(QPoint, corner);
     City::Coordinates const built = {4, 5}, previewed = {5, 5};
     GameFixture game(10, 150, {{built, Building::HOUSE}});
     game.map->set_view(0, 0, UNEVEN_ZOOM);
+    if (!corner.isNull()) {
+        QPoint const away = (game.map->projection().cell_rect(built).topLeft() - corner) / UNEVEN_ZOOM;
+        game.map->set_view(away.x(), away.y(), UNEVEN_ZOOM);
+        QRect const cut = game.map->projection().cell_rect(built);
+        QVERIFY(cut.left() < 0 && cut.top() < 0 && cut.right() > 0 && cut.bottom() > 0);
+    }
     game.window->on_side_menu_button_clicked(MainWindow::HOUSE);
     move_pointer(*game.map, game.map->projection().cell_center(previewed));
     QCOMPARE(game.map->get_hover_cell().x, previewed.x);
 
-    QImage const image = grabbed(*game.map);
+    // Without the top bar's buttons, which lie over the cut cells.
+    QImage const image = map_image(*game.map, factor).convertToFormat(QImage::Format_ARGB32);
     QImage const plain = plain_drawing(*game.map, factor).convertToFormat(QImage::Format_ARGB32);
     auto device_cell = [&](QImage const& drawing, City::Coordinates cell) {
         QRect const logical = game.map->projection().cell_rect(cell);
         return drawing.copy(QRect(logical.topLeft() * factor, logical.size() * factor));
     };
     for (City::Coordinates const cell : {built, previewed}) {
+        // 112 or 113 pixels, as the camera puts the cell's borders.
+        QVERIFY(std::abs(game.map->projection().cell_rect(cell).width() - UNEVEN_CELL_PIXELS) <= 1);
         QImage const on_screen = device_cell(image, cell);
-        QCOMPARE(on_screen.size(), QSize(UNEVEN_CELL_PIXELS, UNEVEN_CELL_PIXELS) * factor);
         QVERIFY(on_screen.pixel(on_screen.rect().center()) != MAP_BACKGROUND.rgba());
         QCOMPARE(on_screen, device_cell(plain, cell));
     }

@@ -25,6 +25,8 @@ private slots:
 
     void factorsNearAWholeNumberAreWhole_data();
     void factorsNearAWholeNumberAreWhole();
+    void factorsNearAnEighthAreThatEighth_data();
+    void factorsNearAnEighthAreThatEighth();
     void screenGetsTheGameFactor();
     void gridLinesAreOneDevicePixelWide();
 };
@@ -74,6 +76,27 @@ void TestScaleFactor::factorsNearAWholeNumberAreWhole()
     QCOMPARE(whole_factor_if_near(factor), expected);
 }
 
+void TestScaleFactor::factorsNearAnEighthAreThatEighth_data()
+{
+    constexpr qreal MILLIMETRES_PER_INCH = 25.4;
+    QTest::addColumn<qreal>("factor");
+    QTest::addColumn<qreal>("expected");
+    // 2304 pixels at 144 dpi are 406.4 mm; the X server reports 406.
+    QTest::newRow("144 dpi over whole millimetres") << 2304 / (406 / MILLIMETRES_PER_INCH) / BASE_DPI << 1.5;
+    QTest::newRow("120 dpi over whole millimetres") << 1920 / (406 / MILLIMETRES_PER_INCH) / BASE_DPI << 1.25;
+    QTest::newRow("144 dpi") << 144 / BASE_DPI << 1.5;
+    QTest::newRow("1.51, two thirds of a percent off") << 1.51 << 1.51;
+    QTest::newRow("1.055, between an eighth and a whole") << 1.055 << 1.055;
+    QTest::newRow("100 dpi, near a whole number first") << 100 / BASE_DPI << 1.0;
+}
+
+void TestScaleFactor::factorsNearAnEighthAreThatEighth()
+{
+    QFETCH(qreal, factor);
+    QFETCH(qreal, expected);
+    QCOMPARE(factor_for_screen(factor), expected);
+}
+
 // The game's set-up hands its own factor to Qt, unless the player has set
 // one through Qt's rounding variable, which the run with
 // QT_SCALE_FACTOR_ROUNDING_POLICY checks.
@@ -81,7 +104,7 @@ void TestScaleFactor::screenGetsTheGameFactor()
 {
     qreal const exact = exact_factor();
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(),
-             players_rounding() ? exact : whole_factor_if_near(exact));
+             players_rounding() ? exact : factor_for_screen(exact));
 }
 
 // At zoom 1 the grid lines are all equally wide in device pixels, never one
