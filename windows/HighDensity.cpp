@@ -80,11 +80,12 @@ void enable_high_density_scaling(int argc, char** argv)
     // environment overrides this choice.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // The exact factor, that is, unless it lies within a few percent of a
-    // whole number, or a hair's breadth from an eighth (factor_for_screen): an X server that reports its screen's physical size gives
-    // 1.04 at 100 dpi, where every 25th pixel row and column of a line, a
-    // picture or a grid cell would be doubled. Only where every screen's
-    // factor is near a whole number; a desktop mixing such a screen with one
-    // at 1.55 keeps the exact factors. Qt takes the whole numbers from its
+    // whole number, or a hair's breadth from an eighth (factor_for_screen):
+    // an X server that reports its screen's physical size gives 1.04 at
+    // 100 dpi, where every 25th pixel row and column of a line, a picture or
+    // a grid cell would be doubled. Only where every screen's factor is near
+    // a whole number or an eighth; a desktop mixing such a screen with one at
+    // 1.55 keeps the exact factors. Qt takes the chosen factors from its
     // documented per-screen factors, which it ignores when all are 1, so a
     // factor of 1 everywhere is reached another way (below); the text is
     // then drawn at the screen's own density, a few percent larger or
