@@ -13,21 +13,32 @@ install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 # with && to stop at its own first failure.
 failed=()
 
-normal_suite() {
-    build_game && (cd "$BUILD_DIR" && ctest --output-on-failure)
+# Tests run two at a time, one for each core of a small machine; the
+# slowest start first (their COST), so the others fill in beside them.
+run_tests() {
+    ctest --output-on-failure --parallel "$(nproc)" "$@"
 }
 
-# The same suite built against Qt 6. The benchmarks are built too, so that
-# they stay buildable there, but only run by hand.
+normal_suite() {
+    build_game && (cd "$BUILD_DIR" && run_tests)
+}
+
+# The same suite built against Qt 6. The benchmarks are measured with Qt 5
+# and stay buildable there; this build leaves them out.
 qt6_suite() {
     local dir="${QT6_BUILD_DIR:-$ROOT/build-qt6}"
-    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT_MAJOR_VERSION=6 &&
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT_MAJOR_VERSION=6 \
+        -DQUILLMERE_BENCHMARKS=OFF &&
         cmake --build "$dir" -j "$(nproc)" &&
-        (cd "$dir" && ctest --output-on-failure)
+        (cd "$dir" && run_tests)
 }
 
 # The same suite in a second build with the sanitizers: any report fails the
-# test that caused it (-fno-sanitize-recover), leaks included.
+# test that caused it (-fno-sanitize-recover), leaks included. Each check
+# there runs several times slower, so the long random runs are shortened to
+# what still reaches every kind of step: the sweep's small views, the
+# monkey's actions and the crash test's kills. The plain build runs them at
+# full length.
 sanitizer_suite() {
     local dir="${ASAN_BUILD_DIR:-$ROOT/build-asan}"
     cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -35,7 +46,10 @@ sanitizer_suite() {
         cmake --build "$dir" -j "$(nproc)" &&
         (cd "$dir" &&
             ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-                ctest --output-on-failure)
+                QUILLMERE_SWEEP_VIEWS=${QUILLMERE_SWEEP_VIEWS:-60} \
+                QUILLMERE_MONKEY_ACTIONS=${QUILLMERE_MONKEY_ACTIONS:-5000} \
+                QUILLMERE_CRASH_KILLS=${QUILLMERE_CRASH_KILLS:-30} \
+                run_tests)
 }
 
 fuzzing() {

@@ -312,6 +312,9 @@ private slots:
         clock.start();
         int boxes_closed = 0;
         int most_buildings = 0;
+        int buildings = count_buildings(*window.get_city());
+        int built = 0;
+        int removed = 0;
         for (int index = 0; index < actions; ++index) {
             QString const action = monkey.act();
             boxes_closed += monkey.close_information_boxes(index + 1 == actions);
@@ -321,14 +324,27 @@ private slots:
                                      .arg(seed)
                                      .arg(index)
                                      .arg(action, fault)));
-            most_buildings = std::max(most_buildings, count_buildings(*window.get_city()));
+            int const now = count_buildings(*window.get_city());
+            built += std::max(now - buildings, 0);
+            removed += std::max(buildings - now, 0);
+            buildings = now;
+            most_buildings = std::max(most_buildings, now);
         }
         QVERIFY(open_message_boxes().isEmpty());
         City const& city = *window.get_city();
-        qInfo("survived %d actions in %.1f s: turn %d, budget %d, population %d, at most %d "
-              "buildings, %d information boxes opened and closed",
+        qInfo("survived %d actions in %.1f s: turn %d, budget %d, population %d, %d buildings built "
+              "and %d removed, at most %d at once, %d information boxes opened and closed",
               actions, clock.elapsed() / 1000.0, city.get_turn(), city.get_budget(),
-              city.get_population(), most_buildings, boxes_closed);
+              city.get_population(), built, removed, most_buildings, boxes_closed);
+        // The play reached the city: a monkey whose clicks did nothing would
+        // survive too. A new city's money runs out after a few buildings; the
+        // rich one has them to tear down and to ask about.
+        QVERIFY(built > 0);
+        QVERIFY(city.get_turn() > City::START_TURN);
+        if (budget == RICH_BUDGET) {
+            QVERIFY(removed > 0);
+            QVERIFY(boxes_closed > 0);
+        }
     }
 
 private:

@@ -6,6 +6,8 @@
 // table of chosen views, then a seeded sweep over zooms and cameras that put
 // grid lines, cell borders and links on and just beside the widget's edges,
 // at device pixel ratios 1, 1.5 and 2 (and 1.2 for the chosen views).
+// QUILLMERE_SWEEP_SEED=n sweeps other views, QUILLMERE_SWEEP_VIEWS=n sets how
+// many on the small view.
 
 #include "ViewTestSupport.h"
 #include "GameWidget.h"
@@ -146,12 +148,11 @@ MainWindow::SideMenuButton const TOOLS[] = {MainWindow::CLINIC,    MainWindow::H
                                             MainWindow::GOLD_MINE, MainWindow::HOUSE,    MainWindow::APARTMENT,
                                             MainWindow::DESTRUCT};
 
-// The same views on every run unless another seed is given.
-unsigned sweep_seed()
+unsigned environment_number(char const* name, unsigned fallback)
 {
     bool given = false;
-    unsigned const seed = qEnvironmentVariable("QUILLMERE_SWEEP_SEED").toUInt(&given);
-    return given ? seed : DEFAULT_SWEEP_SEED;
+    unsigned const value = qEnvironmentVariable(name).toUInt(&given);
+    return given ? value : fallback;
 }
 
 // Where on one axis a view puts a map position: on, or just beside, the
@@ -237,8 +238,11 @@ int count_differences(QImage const& painted, QImage const& plain, QString* first
 
 void TestMapCulling::sweepMatchesWholeGrid()
 {
-    unsigned const seed = sweep_seed();
-    qInfo("sweep seed %u (QUILLMERE_SWEEP_SEED=%u repeats it)", seed, seed);
+    // The same views on every run unless another seed is given; fewer small
+    // views where the sanitizers make each one slow.
+    unsigned const seed = environment_number("QUILLMERE_SWEEP_SEED", DEFAULT_SWEEP_SEED);
+    int const small_views = int(environment_number("QUILLMERE_SWEEP_VIEWS", SMALL_VIEWS));
+    qInfo("sweep seed %u (QUILLMERE_SWEEP_SEED=%u repeats it), %d small views", seed, seed, small_views);
     std::mt19937 random(seed);
 
     auto game = GameFixture::fully_built(SWEEP_GRID);
@@ -253,8 +257,8 @@ void TestMapCulling::sweepMatchesWholeGrid()
     int differing_frames = 0;
     QElapsedTimer clock;
     clock.start();
-    for (int view = 0; view < SMALL_VIEWS + GAME_VIEWS; ++view) {
-        QSize const size = view < SMALL_VIEWS ? SMALL_VIEW : GAME_VIEW;
+    for (int view = 0; view < small_views + GAME_VIEWS; ++view) {
+        QSize const size = view < small_views ? SMALL_VIEW : GAME_VIEW;
         if (game->map->size() != size) {
             game->map->setFixedSize(size);
             game->window->resize(size);
@@ -262,7 +266,7 @@ void TestMapCulling::sweepMatchesWholeGrid()
             QCOMPARE(game->map->size(), size);
         }
         // Each size starts with the two extreme zooms, then log-uniform ones.
-        int const view_of_size = view < SMALL_VIEWS ? view : view - SMALL_VIEWS;
+        int const view_of_size = view < small_views ? view : view - small_views;
         float const zoom = view_of_size == 0   ? MIN_ZOOM
                            : view_of_size == 1 ? MAX_ZOOM
                                                : static_cast<float>(std::exp(log_zoom(random)));
