@@ -1,9 +1,11 @@
-// The side menu's slide: how many ticks of the game window it takes to show
-// and to hide the tool panel, from every position the player can leave it in,
-// and that a screen reader hears of the tool buttons only while they can be
-// on the screen.
+// The game window's tick: how many ticks it takes to show and to hide the
+// tool panel, from every position the player can leave it in, that a screen
+// reader hears of the tool buttons only while they can be on the screen, and
+// that the window's own timer drives the map view, a held camera key panning
+// it one step a tick.
 
 #include "City.h"
+#include "GameWidget.h"
 #include "WindowTestSupport.h"
 #include "MainWindow.h"
 
@@ -44,6 +46,7 @@ private slots:
     void closing_interrupts_opening();
     void panel_keeps_its_container_size();
     void hidden_menu_is_not_reported_as_showing();
+    void timer_drives_the_map();
 
 private:
     // Requests the state and ticks until the tick has settled it into another
@@ -214,3 +217,30 @@ void TestMainWindowSlide::hidden_menu_is_not_reported_as_showing()
 
 QTEST_MAIN(TestMainWindowSlide)
 #include "test_mainwindow_slide.moc"
+
+// Nothing but the window's own 20 ms timer ticks here: a held W pans the map
+// up one step on every tick, however many ticks the machine manages, and
+// released it stops. Each look reads the tick count and the camera together.
+void TestMainWindowSlide::timer_drives_the_map()
+{
+    auto* const map = dynamic_cast<GameWidget*>(window->centralWidget());
+    QVERIFY(map != nullptr);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->findChild<QTimer*>()->start();
+    int const step = GameWidget::camera_step(map->get_zoom());
+
+    int const start_y = map->get_camera_y();
+    QTest::keyPress(window->windowHandle(), Qt::Key_W);
+    QTRY_VERIFY(map->get_camera_y() < start_y);
+    int const held_tick = map->get_tick_count();
+    int const held_y = map->get_camera_y();
+    QTRY_VERIFY(map->get_tick_count() >= held_tick + 3);
+    QCOMPARE(map->get_camera_y(), held_y - (map->get_tick_count() - held_tick) * step);
+
+    QTest::keyRelease(window->windowHandle(), Qt::Key_W);
+    int const released_tick = map->get_tick_count();
+    int const released_y = map->get_camera_y();
+    QTRY_VERIFY(map->get_tick_count() >= released_tick + 3);
+    QCOMPARE(map->get_camera_y(), released_y);
+}
