@@ -47,12 +47,14 @@ VIEW_TESTS = ["test_map_drawing", "test_map_keyboard", "test_map_input", "test_m
               "test_map_accessibility_x11", "test_high_density", "test_scale_factor"]
 WINDOW_TESTS = ["test_mainwindow_selection", "test_mainwindow_slide", "test_mainwindow_save",
                 "test_mainwindow_size", "test_mainwindow_size_144dpi", "test_menuwindow",
+                "test_menuwindow_without_font_aliases",
                 "test_application_icon", "test_high_density",
                 "test_high_density_144dpi", "test_scale_factor", "test_scale_factor_144dpi",
                 "test_scale_factor_200dpi", "test_scale_factor_players_rounding", "test_readme_screenshots",
                 "test_screen_fit_1366x768_96dpi", "test_screen_fit_2880x1800_192dpi",
                 "test_screen_fit_1920x1200_96dpi"]
-CULLING_QUICK = ("tests/view/test_map_culling", ["matchesWholeGrid", "stillViewShowsChanges"])
+CULLING_QUICK = ("tests/view/test_map_culling", ["matchesWholeGrid", "stillViewShowsChanges",
+                                               "repeatedFrameStretchesNothing", "farCellsAreNotDrawn"])
 COVERING = {
     "model": (MODEL_TESTS, []),
     "view": (VIEW_TESTS, [CULLING_QUICK]),

@@ -43,6 +43,8 @@ public:
     void set_view(int camera_x, int camera_y, float zoom);
     // The memory the building images stretched for the last frame take.
     qsizetype kept_picture_bytes() const { return scaled_icons.kept_bytes(); }
+    // How many building images the frames drawn so far stretched to keep.
+    int stretched_pictures() const { return scaled_icons.stretch_count(); }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -72,6 +72,7 @@ QPixmap const* ScaledIcons::stretched(int type, QRect const& target, QPoint lead
         QPixmap const& icon = icons[building_pictures::index_of(type)];
         QPainter(&picture).drawPixmap(QRect(lead, target.size()), icon, icon.rect());
         kept += bytes_of(picture);
+        ++stretches;
         found = pictures.emplace(key, Kept{picture, false}).first;
     }
     found->second.used = true;

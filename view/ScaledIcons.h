@@ -52,6 +52,8 @@ public:
 
     // The memory the kept pictures take.
     qsizetype kept_bytes() const { return kept; }
+    // How many pictures have been stretched to be kept, since the start.
+    int stretch_count() const { return stretches; }
 
 private:
     // Picture type, cell width and height, and the fraction before its corner,
@@ -67,6 +69,7 @@ private:
     building_pictures::Images const& icons;
     std::map<Key, Kept> pictures;
     qsizetype kept = 0;
+    int stretches = 0;
     // Of the frame being drawn: the widget's rectangle, the screen's pixels
     // per widget pixel, and how many widget pixels it takes to step a whole
     // number of them (0: too many).

@@ -10,10 +10,14 @@
 // many on the small view.
 
 #include "ViewTestSupport.h"
+#include "BuildingPictures.h"
 #include "GameWidget.h"
 #include "MainWindow.h"
+#include "MapPainter.h"
+#include "ScaledIcons.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -46,6 +50,10 @@ private slots:
     void sweepMatchesWholeGrid();
     void stillViewShowsChanges_data();
     void stillViewShowsChanges();
+    void repeatedFrameStretchesNothing_data();
+    void repeatedFrameStretchesNothing();
+    void farCellsAreNotDrawn_data();
+    void farCellsAreNotDrawn();
 };
 
 void TestMapCulling::matchesWholeGrid_data()
@@ -367,6 +375,90 @@ void TestMapCulling::stillViewShowsChanges()
         QCOMPARE(count_differences(after, plain_drawing(*game->map), &first), 0);
         QVERIFY2(after != before, "the change shows");
     }
+}
+
+// A frame drawn again unchanged copies every picture the one before kept:
+// not one is stretched anew, at any ratio and zoom, whole or cut by the
+// view's edges. Were kept pictures let go of, each frame would stretch them
+// all again, for the same pixels.
+void TestMapCulling::repeatedFrameStretchesNothing_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<float>("zoom");
+    for (qreal ratio : RATIOS)
+        for (float zoom : {MIN_ZOOM, 1.0f, 4.25f, MAX_ZOOM})
+            QTest::addRow("ratio %g, zoom %g", ratio, double(zoom)) << ratio << zoom;
+}
+
+void TestMapCulling::repeatedFrameStretchesNothing()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(float, zoom);
+    // Off the grid's centre by a part of a cell, so the edges cut pictures.
+    constexpr int CAMERA_OFF_CENTRE = 37;
+    auto game = GameFixture::fully_built(SWEEP_GRID);
+    game->map->set_view(CAMERA_OFF_CENTRE, CAMERA_OFF_CENTRE, zoom);
+    QImage const first = map_image(*game->map, ratio);
+    int const stretched = game->map->stretched_pictures();
+    QVERIFY(stretched > 0);
+    QCOMPARE(map_image(*game->map, ratio), first);
+    QCOMPARE(game->map->stretched_pictures(), stretched);
+}
+
+// A frame visits only the cells that can reach the view. Painted on a canvas
+// that reaches cells further than the view on every side, in the Type
+// overlay, which squares every cell it visits, a cell further from the view
+// than a link's width keeps the canvas's transparent pixel at its centre.
+void TestMapCulling::farCellsAreNotDrawn_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QPoint>("camera");
+    QTest::newRow("zoom 0.5, the whole grid and beyond") << 0.5f << QPoint(0, 0);
+    QTest::newRow("zoom 1, edges inside cells") << 1.0f << QPoint(37, -81);
+    QTest::newRow("zoom 1, the grid's corner in view") << 1.0f << QPoint(1300, 1200);
+    QTest::newRow("zoom 2.5, edges on borders") << 2.5f << QPoint(-500, 300);
+}
+
+void TestMapCulling::farCellsAreNotDrawn()
+{
+    QFETCH(float, zoom);
+    QFETCH(QPoint, camera);
+    constexpr QSize VIEW(600, 400);
+    // Links reach 7 pixels into a cell; the canvas reaches three cells past
+    // each of the view's edges.
+    constexpr int LINK_REACH_PIXELS = 8;
+    constexpr int CANVAS_CELLS = 3;
+    auto game = GameFixture::fully_built(SWEEP_GRID);
+    MapProjection const projection(camera.x(), camera.y(), zoom, VIEW, SWEEP_GRID);
+    building_pictures::Images const icons = building_pictures::load();
+    ScaledIcons pictures(icons);
+    MapPainter const frame(*game->city, pictures, projection, MainWindow::TYPE, MainWindow::NAVIGATE, {-1, -1}, 0);
+
+    int const band = static_cast<int>(std::ceil(CANVAS_CELLS * MapProjection::CELL_SIZE * zoom));
+    QImage canvas(VIEW + QSize(2 * band, 2 * band), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.translate(band, band);
+        frame.paint(painter, {});
+    }
+    QRect const reach = QRect(QPoint(0, 0), VIEW).adjusted(-LINK_REACH_PIXELS, -LINK_REACH_PIXELS,
+                                                            LINK_REACH_PIXELS, LINK_REACH_PIXELS);
+    int far_cells = 0;
+    for (int x = 0; x < SWEEP_GRID; ++x) {
+        for (int y = 0; y < SWEEP_GRID; ++y) {
+            QRect const cell = projection.cell_rect({x, y});
+            QPoint const centre = cell.center() + QPoint(band, band);
+            if (cell.intersects(reach) || !canvas.rect().contains(centre))
+                continue;
+            ++far_cells;
+            QVERIFY2(qAlpha(canvas.pixel(centre)) == 0,
+                     qPrintable(QStringLiteral("cell (%1, %2) is drawn, %3 pixels from the view")
+                                    .arg(x).arg(y).arg(std::max({-cell.right(), cell.left() - VIEW.width(),
+                                                                 -cell.bottom(), cell.top() - VIEW.height()}))));
+        }
+    }
+    QVERIFY(far_cells > 0);
 }
 
 QTEST_MAIN(TestMapCulling)
