@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 namespace file_replacement {
 namespace {
 
-// How many links a symbolic link chain may have before it counts as a loop.
+// The most links in a row a save follows, as many as Linux's open() does;
+// a longer chain counts as a loop.
 constexpr int MAX_LINK_HOPS = 40;
 // How many temporary names to try before giving up on a folder.
 constexpr int MAX_TEMPORARY_NAMES = 100;
@@ -57,15 +58,16 @@ private:
 int resolve_links(fs::path& target)
 {
     std::error_code error;
-    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+    for (int hops = 0;; ++hops) {
         if (!fs::is_symlink(fs::symlink_status(target, error)))
             return 0;
+        if (hops == MAX_LINK_HOPS)
+            return ELOOP;
         fs::path const next = fs::read_symlink(target, error);
         if (error)
             return error.value();
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    return ELOOP;
 }
 
 // "." + target name + "." + digits and dashes + suffix. Allowing nothing else

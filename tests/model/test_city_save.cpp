@@ -18,6 +18,9 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
+
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -50,6 +53,27 @@ bool make_link(std::string const& target, std::string const& link)
     std::error_code error;
     fs::create_symlink(target, link, error);
     return !error;
+}
+
+// The names of a chain of symbolic links in the folder, from the first to
+// the last: name, name-2, name-3 and so on.
+std::vector<std::string> link_chain_names(std::string const& name, int links)
+{
+    std::vector<std::string> names{name};
+    for (int link = 2; link <= links; ++link)
+        names.push_back(name + "-" + std::to_string(link));
+    return names;
+}
+
+// Makes the links that link_chain_names names, each naming the next and the
+// last naming the end.
+bool make_link_chain(ScratchFolder const& here, std::string const& name, int links, std::string const& end)
+{
+    std::vector<std::string> const names = link_chain_names(name, links);
+    for (std::size_t link = 0; link < names.size(); ++link)
+        if (!make_link(link + 1 < names.size() ? names[link + 1] : end, here.path_of(names[link])))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -105,6 +129,8 @@ void TestCitySave::impossibleTargetsAreRefused_data()
     QTest::newRow("inside a regular file") << "old.txt/city.txt" << ENOTDIR;
     QTest::newRow("link to a folder") << "link-to-folder" << EISDIR;
     QTest::newRow("link loop") << "loop-a" << ELOOP;
+    // One more than Linux's open() follows.
+    QTest::newRow("chain of 41 links") << "chain-41" << ELOOP;
     QTest::newRow("empty path") << "" << ENOENT;
 }
 
@@ -119,6 +145,7 @@ void TestCitySave::impossibleTargetsAreRefused()
     QVERIFY(make_link("folder", here.path_of("link-to-folder")));
     QVERIFY(make_link("loop-b", here.path_of("loop-a")));
     QVERIFY(make_link("loop-a", here.path_of("loop-b")));
+    QVERIFY(make_link_chain(here, "chain-41", 41, "old.txt"));
     QStringList const before = folder_listing(here.path());
 
     std::string const path = target.isEmpty() ? std::string() : here.path_of(target.toStdString());
@@ -235,10 +262,13 @@ void TestCitySave::symbolicLinkKeepsPointing_data()
     QTest::addColumn<QString>("linkTarget");
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("fileExists");
-    QTest::newRow("relative link into a sub-folder") << "saves/real.txt" << "saves/real.txt" << true;
-    QTest::newRow("absolute link") << "@/saves/real.txt" << "saves/real.txt" << true;
-    QTest::newRow("chain of two links") << "second-link" << "saves/real.txt" << true;
-    QTest::newRow("link to a file not yet written") << "saves/new.txt" << "saves/new.txt" << false;
+    QTest::addColumn<int>("links");  // in the chain from the path saved to
+    QTest::newRow("relative link into a sub-folder") << "saves/real.txt" << "saves/real.txt" << true << 1;
+    QTest::newRow("absolute link") << "@/saves/real.txt" << "saves/real.txt" << true << 1;
+    QTest::newRow("chain of two links") << "saves/real.txt" << "saves/real.txt" << true << 2;
+    // Linux's open() follows up to 40 links in a row: the save goes as far.
+    QTest::newRow("chain of 40 links") << "saves/real.txt" << "saves/real.txt" << true << 40;
+    QTest::newRow("link to a file not yet written") << "saves/new.txt" << "saves/new.txt" << false << 1;
 }
 
 void TestCitySave::symbolicLinkKeepsPointing()
@@ -246,17 +276,22 @@ void TestCitySave::symbolicLinkKeepsPointing()
     QFETCH(QString, linkTarget);
     QFETCH(QString, file);
     QFETCH(bool, fileExists);
+    QFETCH(int, links);
     ScratchFolder const& here = *folder;
     QVERIFY(fs::create_directory(here.path_of("saves")));
     QVERIFY(write_file(here.path_of("saves/real.txt"), OLD_CONTENT));
-    QVERIFY(make_link("saves/real.txt", here.path_of("second-link")));
     linkTarget.replace("@", QString::fromStdString(here.path()));
-    QVERIFY(make_link(linkTarget.toStdString(), here.path_of("link.txt")));
+    QVERIFY(make_link_chain(here, "link.txt", links, linkTarget.toStdString()));
 
     QVERIFY(city->save(here.path_of("link.txt")));
 
-    QVERIFY(fs::is_symlink(here.path_of("link.txt")));
-    QCOMPARE(QString::fromStdString(fs::read_symlink(here.path_of("link.txt")).string()), linkTarget);
+    // Every link still names what it named.
+    std::vector<std::string> const chain = link_chain_names("link.txt", links);
+    for (std::size_t link = 0; link < chain.size(); ++link) {
+        QVERIFY(fs::is_symlink(here.path_of(chain[link])));
+        QString const named = link + 1 < chain.size() ? QString::fromStdString(chain[link + 1]) : linkTarget;
+        QCOMPARE(QString::fromStdString(fs::read_symlink(here.path_of(chain[link])).string()), named);
+    }
     std::string const real = here.path_of(file.toStdString());
     QVERIFY(fs::is_regular_file(real));
     QVERIFY(!fs::is_symlink(real));
