@@ -193,7 +193,7 @@ void TestCitySave::fileSizeLimitKeepsOldFile()
     QCOMPARE(City(path).get_grid_size(), 20);
 }
 
-enum Refusal { UNSYNCED_FOLDER, NO_LOCKS, NAMES_TAKEN };
+enum Refusal { UNSYNCED_FOLDER, NO_LOCKS, NAMES_TAKEN, NOTHING_WRITTEN };
 Q_DECLARE_METATYPE(Refusal)
 
 void TestCitySave::systemRefusals_data()
@@ -212,6 +212,9 @@ void TestCitySave::systemRefusals_data()
     QTest::newRow("a filesystem without locks") << NO_LOCKS << int(file_replacement::Result::REPLACED) << 0;
     // Every new name already taken: the save gives up after its tries.
     QTest::newRow("no free temporary name") << NAMES_TAKEN << int(file_replacement::Result::UNCHANGED) << EEXIST;
+    // A write that takes nothing, with no error of its own: the save stops
+    // rather than try for ever, and calls it an input/output error.
+    QTest::newRow("a write that takes nothing") << NOTHING_WRITTEN << int(file_replacement::Result::UNCHANGED) << EIO;
 }
 
 // A child process saves with the system refusing one thing.
@@ -239,6 +242,10 @@ void TestCitySave::systemRefusals()
             break;
         case NAMES_TAKEN:
             filtered = failing_sync::make_call_fail(__NR_openat, EEXIST, 2, O_EXCL);
+            break;
+        case NOTHING_WRITTEN:
+            // Error number 0: the kernel answers 0 without writing.
+            filtered = failing_sync::make_call_fail(__NR_write, 0);
             break;
         }
         if (!filtered)
