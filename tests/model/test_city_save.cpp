@@ -84,6 +84,8 @@ class TestCitySave : public QObject {
 private slots:
     void init();
     void goodSaveReplacesEverything();
+    void newFileFollowsUmask_data();
+    void newFileFollowsUmask();
     void impossibleTargetsAreRefused_data();
     void impossibleTargetsAreRefused();
     void fileSizeLimitKeepsOldFile();
@@ -117,6 +119,33 @@ void TestCitySave::goodSaveReplacesEverything()
     QCOMPARE(::stat(path.c_str(), &info), 0);
     QCOMPARE(info.st_mode & 0777, mode_t{0640});
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
+}
+
+// A city saved under a new name gets what any program's new file gets:
+// read and write for all, less what the player's umask takes away.
+void TestCitySave::newFileFollowsUmask_data()
+{
+    QTest::addColumn<uint>("mask");
+    QTest::addColumn<uint>("mode");
+    QTest::newRow("umask 022") << 022u << 0644u;
+    QTest::newRow("umask 077") << 077u << 0600u;
+    QTest::newRow("umask 0") << 0u << 0666u;
+}
+
+void TestCitySave::newFileFollowsUmask()
+{
+    QFETCH(uint, mask);
+    QFETCH(uint, mode);
+    std::string const path = folder->path_of("city.txt");
+    mode_t const players = ::umask(mode_t(mask));
+    bool const saved = city->save(path);
+    ::umask(players);
+    QVERIFY(saved);
+    QCOMPARE(read_file(path), WORKED_EXAMPLE);
+    struct stat info {};
+    QCOMPARE(::stat(path.c_str(), &info), 0);
+    // In octal, as permissions are read.
+    QCOMPARE(QString::number(info.st_mode & 07777, 8), QString::number(mode, 8));
 }
 
 void TestCitySave::impossibleTargetsAreRefused_data()
