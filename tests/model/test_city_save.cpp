@@ -86,6 +86,8 @@ private slots:
     void goodSaveReplacesEverything();
     void newFileFollowsUmask_data();
     void newFileFollowsUmask();
+    void namesOfAnyLengthAreSaved_data();
+    void namesOfAnyLengthAreSaved();
     void impossibleTargetsAreRefused_data();
     void impossibleTargetsAreRefused();
     void fileSizeLimitKeepsOldFile();
@@ -148,6 +150,47 @@ void TestCitySave::newFileFollowsUmask()
     QCOMPARE(QString::number(info.st_mode & 07777, 8), QString::number(mode, 8));
 }
 
+// The longest name a Linux filesystem holds, 255 bytes.
+constexpr int LONGEST_NAME_BYTES = 255;
+
+// A temporary file's name keeps as much of the city file's name as leaves
+// room, within the longest name, for the rest at its longest: two dots, a
+// process number and a random number of up to ten digits each, a dash and
+// the suffix, 38 bytes in all. So a name of 255 bytes keeps 217, or 216
+// where the 217th byte is inside a character.
+void TestCitySave::namesOfAnyLengthAreSaved_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("kept");  // bytes of the name in the temporary file's
+    QTest::newRow("an ordinary name") << QByteArray("city.txt") << 8;
+    QTest::newRow("the longest name") << QByteArray(LONGEST_NAME_BYTES - 4, 'a') + ".txt" << 217;
+    QByteArray const e_acute = "\xC3\xA9";  // é
+    QTest::newRow("the longest name of two-byte characters") << e_acute.repeated(125) + "a.txt" << 216;
+}
+
+// A save replaces the city under its name whatever its length, removes the
+// temporary file a save of that name left when it was killed, and leaves
+// nothing else behind.
+void TestCitySave::namesOfAnyLengthAreSaved()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, kept);
+    if (::pathconf(folder->path().c_str(), _PC_NAME_MAX) != LONGEST_NAME_BYTES)
+        QSKIP("the names are made for a filesystem that holds names of up to 255 bytes");
+    std::string const path = folder->path_of(name.toStdString());
+    QVERIFY(write_file(path, OLD_CONTENT));
+    // Left unlocked, as by a save killed half-way, with both numbers at
+    // their longest.
+    std::string const stray = "." + name.left(kept).toStdString() + ".2147483647-4294967295" +
+                              file_replacement::TEMPORARY_SUFFIX;
+    QVERIFY(write_file(folder->path_of(stray), "half a city"));
+
+    QVERIFY(city->save(path));
+
+    QCOMPARE(read_file(path), WORKED_EXAMPLE);
+    QCOMPARE(folder_listing(folder->path()), QStringList{QString::fromUtf8(name)});
+}
+
 void TestCitySave::impossibleTargetsAreRefused_data()
 {
     QTest::addColumn<QString>("target");
@@ -161,6 +204,8 @@ void TestCitySave::impossibleTargetsAreRefused_data()
     // One more than Linux's open() follows.
     QTest::newRow("chain of 41 links") << "chain-41" << ELOOP;
     QTest::newRow("empty path") << "" << ENOENT;
+    QTest::newRow("a name one byte over the longest") << QString(LONGEST_NAME_BYTES - 3, 'a') + ".txt"
+                                                       << ENAMETOOLONG;
 }
 
 void TestCitySave::impossibleTargetsAreRefused()

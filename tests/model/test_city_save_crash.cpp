@@ -75,7 +75,7 @@ void put_bytes(fs::path const& path, std::string const& bytes)
 }
 
 // Every name in the folder other than the target, hidden ones included.
-QStringList others_in(fs::path const& folder, std::string const& target_name)
+QStringList others_in(fs::path const& folder, fs::path const& target_name)
 {
     QStringList names;
     for (fs::directory_entry const& entry : fs::directory_iterator(folder))
@@ -93,12 +93,16 @@ class TestCitySaveCrash : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void killedSavesLeaveOneWholeCity_data() { city_file_names(); }
     void killedSavesLeaveOneWholeCity();
+    void gamesSavingOneFileAtOnce_data() { city_file_names(); }
     void gamesSavingOneFileAtOnce();
     void failedSyncKeepsOldFile_data();
     void failedSyncKeepsOldFile();
 
 private:
+    static void city_file_names();
+    void take_city_file_name();
     bool reads_back_as(int which) const;
 
     unsigned seed = 0;
@@ -130,6 +134,22 @@ void TestCitySaveCrash::initTestCase()
     QVERIFY(city_bytes[0] != city_bytes[1]);
 }
 
+// An ordinary name, and the longest one a Linux filesystem holds, 255 bytes
+// of two-byte characters and a few plain ones, of which the temporary files'
+// names keep only the start.
+void TestCitySaveCrash::city_file_names()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("an ordinary name") << QByteArray("city.txt");
+    QTest::newRow("the longest name") << QByteArray("\xC3\xA9").repeated(125) + "a.txt";  // é
+}
+
+void TestCitySaveCrash::take_city_file_name()
+{
+    QFETCH(QByteArray, name);
+    path = folder / name.toStdString();
+}
+
 bool TestCitySaveCrash::reads_back_as(int which) const
 {
     City const read(path.string());
@@ -149,6 +169,7 @@ void TestCitySaveCrash::init()
 
 void TestCitySaveCrash::killedSavesLeaveOneWholeCity()
 {
+    take_city_file_name();
     unsigned const kills = environment_number("QUILLMERE_CRASH_KILLS", DEFAULT_KILLS);
     std::mt19937 generator(seed);
 
@@ -204,7 +225,7 @@ void TestCitySaveCrash::killedSavesLeaveOneWholeCity()
         QString const where = QStringLiteral("seed %1, kill %2").arg(seed).arg(kill);
         QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
                  qPrintable(where + ": a save answered false"));
-        QStringList const strays = others_in(folder, "city.txt");
+        QStringList const strays = others_in(folder, path.filename());
         for (QString const& stray : strays)
             QVERIFY2(stray.startsWith('.') && !stray.endsWith(".txt", Qt::CaseInsensitive),
                      qPrintable(where + ": stray " + stray));
@@ -241,7 +262,7 @@ void TestCitySaveCrash::killedSavesLeaveOneWholeCity()
     // The next save is not hindered by what the kills left, and removes it.
     QVERIFY(cities[1]->save(path.string()));
     QCOMPARE(bytes_of(path), city_bytes[1]);
-    QCOMPARE(others_in(folder, "city.txt"), QStringList());
+    QCOMPARE(others_in(folder, path.filename()), QStringList());
 }
 
 // Two games saving the same file at the same moment: neither may take the
@@ -249,6 +270,7 @@ void TestCitySaveCrash::killedSavesLeaveOneWholeCity()
 // ends as one of the two cities whole.
 void TestCitySaveCrash::gamesSavingOneFileAtOnce()
 {
+    take_city_file_name();
     pid_t children[2];
     for (int game = 0; game < 2; ++game) {
         children[game] = ::fork();
@@ -268,7 +290,7 @@ void TestCitySaveCrash::gamesSavingOneFileAtOnce()
     }
     std::string const bytes = bytes_of(path);
     QVERIFY(bytes == city_bytes[0] || bytes == city_bytes[1]);
-    QCOMPARE(others_in(folder, "city.txt"), QStringList());
+    QCOMPARE(others_in(folder, path.filename()), QStringList());
 }
 
 // The disk refuses to sync: the save answers false, and the path keeps what
@@ -308,7 +330,7 @@ void TestCitySaveCrash::failedSyncKeepsOldFile()
     QCOMPARE(fs::exists(path), oldFile);
     if (oldFile)
         QCOMPARE(bytes_of(path), old_content);
-    QCOMPARE(others_in(folder, "city.txt"), QStringList());
+    QCOMPARE(others_in(folder, path.filename()), QStringList());
 
     // With a disk that syncs, the same save goes through.
     QVERIFY(cities[0]->save(path.string()));
