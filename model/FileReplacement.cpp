@@ -4,6 +4,7 @@
 #include "FileReplacement.h"
 
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -22,10 +23,17 @@ namespace fs = std::filesystem;
 namespace file_replacement {
 namespace {
 
-// How many links a symbolic link chain may have before it counts as a loop.
+// The most links in a row a save follows, as many as Linux's open() does;
+// a longer chain counts as a loop.
 constexpr int MAX_LINK_HOPS = 40;
 // How many temporary names to try before giving up on a folder.
 constexpr int MAX_TEMPORARY_NAMES = 100;
+// A process number and a random number (both below 2^32) have up to ten digits.
+constexpr std::size_t MOST_NUMBER_DIGITS = 10;
+// What a temporary file's name holds besides the target's name: two dots,
+// the two numbers, a dash and the suffix.
+constexpr std::size_t TEMPORARY_NAME_EXTRA_BYTES =
+    2 + 2 * MOST_NUMBER_DIGITS + 1 + std::char_traits<char>::length(TEMPORARY_SUFFIX);
 // A new file's permissions before the umask, as for any file a program makes.
 constexpr mode_t NEW_FILE_MODE = 0666;
 constexpr mode_t PERMISSION_BITS = 07777;
@@ -57,22 +65,43 @@ private:
 int resolve_links(fs::path& target)
 {
     std::error_code error;
-    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+    for (int hops = 0;; ++hops) {
         if (!fs::is_symlink(fs::symlink_status(target, error)))
             return 0;
+        if (hops == MAX_LINK_HOPS)
+            return ELOOP;
         fs::path const next = fs::read_symlink(target, error);
         if (error)
             return error.value();
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    return ELOOP;
 }
 
-// "." + target name + "." + digits and dashes + suffix. Allowing nothing else
-// in the middle keeps the temporary files of "a.b" from counting as those of "a".
-bool is_temporary_of(std::string const& name, std::string const& target_name)
+// The start of every temporary file name of the target, for their creation
+// and their clean-up alike: "." + target name + ".". A name so long that the
+// temporary file's would be longer than the folder allows is cut to fit, at
+// the start of a character, so that the name stays readable UTF-8.
+// Long names that begin alike then share a stem, and the save of one also
+// removes the abandoned temporary files of the other, harmlessly: no save
+// holds them.
+std::string temporary_stem(int folder, std::string const& target_name)
 {
-    std::string const prefix = "." + target_name + ".";
+    long const folder_longest_bytes = ::fpathconf(folder, _PC_NAME_MAX);
+    std::size_t const longest_bytes =
+        folder_longest_bytes > 0 ? static_cast<std::size_t>(folder_longest_bytes) : NAME_MAX;
+    std::size_t kept = longest_bytes > TEMPORARY_NAME_EXTRA_BYTES ? longest_bytes - TEMPORARY_NAME_EXTRA_BYTES : 0;
+    if (kept >= target_name.size())
+        return "." + target_name + ".";
+    // A UTF-8 byte 10xxxxxx continues a character.
+    while (kept > 0 && (static_cast<unsigned char>(target_name[kept]) & 0xC0) == 0x80)
+        --kept;
+    return "." + target_name.substr(0, kept) + ".";
+}
+
+// The stem + digits and dashes + suffix. Allowing nothing else in the middle
+// keeps the temporary files of "a.b" from counting as those of "a".
+bool is_temporary_of(std::string const& name, std::string const& prefix)
+{
     std::string const suffix = TEMPORARY_SUFFIX;
     if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
@@ -104,7 +133,7 @@ bool still_named(int folder, std::string const& name, int file)
 // games saving one city at once write into the same file, and a process
 // number in the name cannot tell whether its writer still runs: numbers are
 // reused, and differ between containers sharing a folder.
-void remove_abandoned_temporaries(int folder, std::string const& target_name)
+void remove_abandoned_temporaries(int folder, std::string const& stem)
 {
     int const listing_fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing_fd < 0)
@@ -116,7 +145,7 @@ void remove_abandoned_temporaries(int folder, std::string const& target_name)
     }
     std::vector<std::string> strays;
     while (dirent const* entry = ::readdir(listing))
-        if (is_temporary_of(entry->d_name, target_name))
+        if (is_temporary_of(entry->d_name, stem))
             strays.emplace_back(entry->d_name);
     ::closedir(listing);
 
@@ -130,13 +159,13 @@ void remove_abandoned_temporaries(int folder, std::string const& target_name)
 
 // Creates a fresh temporary file beside the target and locks it; not open on
 // failure, with errno telling why.
-Descriptor create_temporary(int folder, std::string const& target_name, std::string& name)
+Descriptor create_temporary(int folder, std::string const& stem, std::string& name)
 {
     std::random_device entropy;
     std::mt19937 generator(entropy());
-    std::string const stem = "." + target_name + "." + std::to_string(::getpid()) + "-";
+    std::string const start = stem + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < MAX_TEMPORARY_NAMES; ++attempt) {
-        name = stem + std::to_string(generator()) + TEMPORARY_SUFFIX;
+        name = start + std::to_string(generator()) + TEMPORARY_SUFFIX;
         // O_EXCL: never reuse or clobber an existing file.
         Descriptor file(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                  NEW_FILE_MODE));
@@ -217,9 +246,10 @@ Result replace(std::string const& path, std::string const& content)
     if (exists && !S_ISREG(existing.st_mode))
         return unchanged(S_ISDIR(existing.st_mode) ? EISDIR : EEXIST);
 
-    remove_abandoned_temporaries(folder.get(), target_name);
+    std::string const stem = temporary_stem(folder.get(), target_name);
+    remove_abandoned_temporaries(folder.get(), stem);
     std::string temporary_name;
-    Descriptor file = create_temporary(folder.get(), target_name, temporary_name);
+    Descriptor file = create_temporary(folder.get(), stem, temporary_name);
     if (!file.is_open())
         return unchanged(errno);
     if (exists)

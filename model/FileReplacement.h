@@ -11,10 +11,11 @@
 // and group.
 //
 // The content goes to a hidden temporary file beside the target first, named
-// "." + target name + "." + a per-process number + TEMPORARY_SUFFIX. A save
-// killed half-way can leave one such file behind; it never ends in ".txt", so
-// the load dialog never offers it as a city, and the next save of the same
-// target removes it.
+// "." + target name + "." + a per-process number + TEMPORARY_SUFFIX; of a
+// target name too long to leave room for the rest within the longest name
+// the folder holds, only the start is kept. A save killed half-way can leave
+// one such file behind; it never ends in ".txt", so the load dialog never
+// offers it as a city, and the next save of the same target removes it.
 namespace file_replacement {
 
 inline constexpr char const* TEMPORARY_SUFFIX = ".quillmere-save";

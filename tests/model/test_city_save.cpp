@@ -18,6 +18,9 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
+
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -52,6 +55,27 @@ bool make_link(std::string const& target, std::string const& link)
     return !error;
 }
 
+// The names of a chain of symbolic links in the folder, from the first to
+// the last: name, name-2, name-3 and so on.
+std::vector<std::string> link_chain_names(std::string const& name, int links)
+{
+    std::vector<std::string> names{name};
+    for (int link = 2; link <= links; ++link)
+        names.push_back(name + "-" + std::to_string(link));
+    return names;
+}
+
+// Makes the links that link_chain_names names, each naming the next and the
+// last naming the end.
+bool make_link_chain(ScratchFolder const& here, std::string const& name, int links, std::string const& end)
+{
+    std::vector<std::string> const names = link_chain_names(name, links);
+    for (std::size_t link = 0; link < names.size(); ++link)
+        if (!make_link(link + 1 < names.size() ? names[link + 1] : end, here.path_of(names[link])))
+            return false;
+    return true;
+}
+
 } // namespace
 
 class TestCitySave : public QObject {
@@ -60,6 +84,10 @@ class TestCitySave : public QObject {
 private slots:
     void init();
     void goodSaveReplacesEverything();
+    void newFileFollowsUmask_data();
+    void newFileFollowsUmask();
+    void namesOfAnyLengthAreSaved_data();
+    void namesOfAnyLengthAreSaved();
     void impossibleTargetsAreRefused_data();
     void impossibleTargetsAreRefused();
     void fileSizeLimitKeepsOldFile();
@@ -95,6 +123,74 @@ void TestCitySave::goodSaveReplacesEverything()
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 }
 
+// A city saved under a new name gets what any program's new file gets:
+// read and write for all, less what the player's umask takes away.
+void TestCitySave::newFileFollowsUmask_data()
+{
+    QTest::addColumn<uint>("mask");
+    QTest::addColumn<uint>("mode");
+    QTest::newRow("umask 022") << 022u << 0644u;
+    QTest::newRow("umask 077") << 077u << 0600u;
+    QTest::newRow("umask 0") << 0u << 0666u;
+}
+
+void TestCitySave::newFileFollowsUmask()
+{
+    QFETCH(uint, mask);
+    QFETCH(uint, mode);
+    std::string const path = folder->path_of("city.txt");
+    mode_t const players = ::umask(mode_t(mask));
+    bool const saved = city->save(path);
+    ::umask(players);
+    QVERIFY(saved);
+    QCOMPARE(read_file(path), WORKED_EXAMPLE);
+    struct stat info {};
+    QCOMPARE(::stat(path.c_str(), &info), 0);
+    // In octal, as permissions are read.
+    QCOMPARE(QString::number(info.st_mode & 07777, 8), QString::number(mode, 8));
+}
+
+// The longest name a Linux filesystem holds, 255 bytes.
+constexpr int LONGEST_NAME_BYTES = 255;
+
+// A temporary file's name keeps as much of the city file's name as leaves
+// room, within the longest name, for the rest at its longest: two dots, a
+// process number and a random number of up to ten digits each, a dash and
+// the suffix, 38 bytes in all. So a name of 255 bytes keeps 217, or 216
+// where the 217th byte is inside a character.
+void TestCitySave::namesOfAnyLengthAreSaved_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("kept");  // bytes of the name in the temporary file's
+    QTest::newRow("an ordinary name") << QByteArray("city.txt") << 8;
+    QTest::newRow("the longest name") << QByteArray(LONGEST_NAME_BYTES - 4, 'a') + ".txt" << 217;
+    QByteArray const e_acute = "\xC3\xA9";  // é
+    QTest::newRow("the longest name of two-byte characters") << e_acute.repeated(125) + "a.txt" << 216;
+}
+
+// A save replaces the city under its name whatever its length, removes the
+// temporary file a save of that name left when it was killed, and leaves
+// nothing else behind.
+void TestCitySave::namesOfAnyLengthAreSaved()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, kept);
+    if (::pathconf(folder->path().c_str(), _PC_NAME_MAX) != LONGEST_NAME_BYTES)
+        QSKIP("the names are made for a filesystem that holds names of up to 255 bytes");
+    std::string const path = folder->path_of(name.toStdString());
+    QVERIFY(write_file(path, OLD_CONTENT));
+    // Left unlocked, as by a save killed half-way, with both numbers at
+    // their longest.
+    std::string const stray = "." + name.left(kept).toStdString() + ".2147483647-4294967295" +
+                              file_replacement::TEMPORARY_SUFFIX;
+    QVERIFY(write_file(folder->path_of(stray), "half a city"));
+
+    QVERIFY(city->save(path));
+
+    QCOMPARE(read_file(path), WORKED_EXAMPLE);
+    QCOMPARE(folder_listing(folder->path()), QStringList{QString::fromUtf8(name)});
+}
+
 void TestCitySave::impossibleTargetsAreRefused_data()
 {
     QTest::addColumn<QString>("target");
@@ -105,7 +201,11 @@ void TestCitySave::impossibleTargetsAreRefused_data()
     QTest::newRow("inside a regular file") << "old.txt/city.txt" << ENOTDIR;
     QTest::newRow("link to a folder") << "link-to-folder" << EISDIR;
     QTest::newRow("link loop") << "loop-a" << ELOOP;
+    // One more than Linux's open() follows.
+    QTest::newRow("chain of 41 links") << "chain-41" << ELOOP;
     QTest::newRow("empty path") << "" << ENOENT;
+    QTest::newRow("a name one byte over the longest") << QString(LONGEST_NAME_BYTES - 3, 'a') + ".txt"
+                                                       << ENAMETOOLONG;
 }
 
 void TestCitySave::impossibleTargetsAreRefused()
@@ -119,6 +219,7 @@ void TestCitySave::impossibleTargetsAreRefused()
     QVERIFY(make_link("folder", here.path_of("link-to-folder")));
     QVERIFY(make_link("loop-b", here.path_of("loop-a")));
     QVERIFY(make_link("loop-a", here.path_of("loop-b")));
+    QVERIFY(make_link_chain(here, "chain-41", 41, "old.txt"));
     QStringList const before = folder_listing(here.path());
 
     std::string const path = target.isEmpty() ? std::string() : here.path_of(target.toStdString());
@@ -166,7 +267,7 @@ void TestCitySave::fileSizeLimitKeepsOldFile()
     QCOMPARE(City(path).get_grid_size(), 20);
 }
 
-enum Refusal { UNSYNCED_FOLDER, NO_LOCKS, NAMES_TAKEN };
+enum Refusal { UNSYNCED_FOLDER, NO_LOCKS, NAMES_TAKEN, NOTHING_WRITTEN };
 Q_DECLARE_METATYPE(Refusal)
 
 void TestCitySave::systemRefusals_data()
@@ -185,6 +286,9 @@ void TestCitySave::systemRefusals_data()
     QTest::newRow("a filesystem without locks") << NO_LOCKS << int(file_replacement::Result::REPLACED) << 0;
     // Every new name already taken: the save gives up after its tries.
     QTest::newRow("no free temporary name") << NAMES_TAKEN << int(file_replacement::Result::UNCHANGED) << EEXIST;
+    // A write that takes nothing, with no error of its own: the save stops
+    // rather than try for ever, and calls it an input/output error.
+    QTest::newRow("a write that takes nothing") << NOTHING_WRITTEN << int(file_replacement::Result::UNCHANGED) << EIO;
 }
 
 // A child process saves with the system refusing one thing.
@@ -213,6 +317,10 @@ void TestCitySave::systemRefusals()
         case NAMES_TAKEN:
             filtered = failing_sync::make_call_fail(__NR_openat, EEXIST, 2, O_EXCL);
             break;
+        case NOTHING_WRITTEN:
+            // Error number 0: the kernel answers 0 without writing.
+            filtered = failing_sync::make_call_fail(__NR_write, 0);
+            break;
         }
         if (!filtered)
             ::_exit(NO_FILTER);
@@ -235,10 +343,13 @@ void TestCitySave::symbolicLinkKeepsPointing_data()
     QTest::addColumn<QString>("linkTarget");
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("fileExists");
-    QTest::newRow("relative link into a sub-folder") << "saves/real.txt" << "saves/real.txt" << true;
-    QTest::newRow("absolute link") << "@/saves/real.txt" << "saves/real.txt" << true;
-    QTest::newRow("chain of two links") << "second-link" << "saves/real.txt" << true;
-    QTest::newRow("link to a file not yet written") << "saves/new.txt" << "saves/new.txt" << false;
+    QTest::addColumn<int>("links");  // in the chain from the path saved to
+    QTest::newRow("relative link into a sub-folder") << "saves/real.txt" << "saves/real.txt" << true << 1;
+    QTest::newRow("absolute link") << "@/saves/real.txt" << "saves/real.txt" << true << 1;
+    QTest::newRow("chain of two links") << "saves/real.txt" << "saves/real.txt" << true << 2;
+    // Linux's open() follows up to 40 links in a row: the save goes as far.
+    QTest::newRow("chain of 40 links") << "saves/real.txt" << "saves/real.txt" << true << 40;
+    QTest::newRow("link to a file not yet written") << "saves/new.txt" << "saves/new.txt" << false << 1;
 }
 
 void TestCitySave::symbolicLinkKeepsPointing()
@@ -246,17 +357,22 @@ void TestCitySave::symbolicLinkKeepsPointing()
     QFETCH(QString, linkTarget);
     QFETCH(QString, file);
     QFETCH(bool, fileExists);
+    QFETCH(int, links);
     ScratchFolder const& here = *folder;
     QVERIFY(fs::create_directory(here.path_of("saves")));
     QVERIFY(write_file(here.path_of("saves/real.txt"), OLD_CONTENT));
-    QVERIFY(make_link("saves/real.txt", here.path_of("second-link")));
     linkTarget.replace("@", QString::fromStdString(here.path()));
-    QVERIFY(make_link(linkTarget.toStdString(), here.path_of("link.txt")));
+    QVERIFY(make_link_chain(here, "link.txt", links, linkTarget.toStdString()));
 
     QVERIFY(city->save(here.path_of("link.txt")));
 
-    QVERIFY(fs::is_symlink(here.path_of("link.txt")));
-    QCOMPARE(QString::fromStdString(fs::read_symlink(here.path_of("link.txt")).string()), linkTarget);
+    // Every link still names what it named.
+    std::vector<std::string> const chain = link_chain_names("link.txt", links);
+    for (std::size_t link = 0; link < chain.size(); ++link) {
+        QVERIFY(fs::is_symlink(here.path_of(chain[link])));
+        QString const named = link + 1 < chain.size() ? QString::fromStdString(chain[link + 1]) : linkTarget;
+        QCOMPARE(QString::fromStdString(fs::read_symlink(here.path_of(chain[link])).string()), named);
+    }
     std::string const real = here.path_of(file.toStdString());
     QVERIFY(fs::is_regular_file(real));
     QVERIFY(!fs::is_symlink(real));

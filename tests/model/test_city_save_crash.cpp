@@ -96,7 +96,7 @@ void put_bytes(fs::path const& path, std::string const& bytes)
 }
 
 // Every name in the folder other than the target, hidden ones included.
-QStringList others_in(fs::path const& folder, std::string const& target_name)
+QStringList others_in(fs::path const& folder, fs::path const& target_name)
 {
     QStringList names;
     for (fs::directory_entry const& entry : fs::directory_iterator(folder))
@@ -216,12 +216,16 @@ class TestCitySaveCrash : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void killedSavesLeaveOneWholeCity_data() { city_file_names(); }
     void killedSavesLeaveOneWholeCity();
+    void gamesSavingOneFileAtOnce_data() { city_file_names(); }
     void gamesSavingOneFileAtOnce();
     void failedSyncKeepsOldFile_data();
     void failedSyncKeepsOldFile();
 
 private:
+    static void city_file_names();
+    void take_city_file_name();
     int which_city(std::string const& bytes) const;
 
     unsigned seed = 0;
@@ -252,6 +256,22 @@ void TestCitySaveCrash::initTestCase()
     QVERIFY(city_bytes[0] != city_bytes[1]);
 }
 
+// An ordinary name, and the longest one a Linux filesystem holds, 255 bytes
+// of two-byte characters and a few plain ones, of which the temporary files'
+// names keep only the start.
+void TestCitySaveCrash::city_file_names()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("an ordinary name") << QByteArray("city.txt");
+    QTest::newRow("the longest name") << QByteArray("\xC3\xA9").repeated(125) + "a.txt";  // é
+}
+
+void TestCitySaveCrash::take_city_file_name()
+{
+    QFETCH(QByteArray, name);
+    path = folder / name.toStdString();
+}
+
 int TestCitySaveCrash::which_city(std::string const& bytes) const
 {
     return bytes == city_bytes[0] ? 0 : (bytes == city_bytes[1] ? 1 : NOT_A_CITY);
@@ -267,6 +287,7 @@ void TestCitySaveCrash::init()
 
 void TestCitySaveCrash::killedSavesLeaveOneWholeCity()
 {
+    take_city_file_name();
     unsigned const kills = environment_number("QUILLMERE_CRASH_KILLS", DEFAULT_KILLS);
     std::mt19937 generator(seed);
 
@@ -301,9 +322,9 @@ void TestCitySaveCrash::killedSavesLeaveOneWholeCity()
         int const whole_saves = saves_first(generator) + (moment == BETWEEN_SAVES ? 1 : 0);
         for (int save = 0; save < whole_saves; ++save)
             QVERIFY2(child.let_save(1) && child.wait_for_save(), qPrintable(where + ": a save answered false"));
-        QStringList const strays_before = others_in(folder, "city.txt");
+        QStringList const strays_before = others_in(folder, path.filename());
         auto const has_new_temporary = [&] {
-            QStringList const now = others_in(folder, "city.txt");
+            QStringList const now = others_in(folder, path.filename());
             return std::any_of(now.begin(), now.end(),
                                [&](QString const& name) { return !strays_before.contains(name); });
         };
@@ -328,7 +349,7 @@ void TestCitySaveCrash::killedSavesLeaveOneWholeCity()
         }
         QVERIFY2(child.kill(), qPrintable(where + ": a save answered false"));
 
-        QStringList const strays = others_in(folder, "city.txt");
+        QStringList const strays = others_in(folder, path.filename());
         for (QString const& stray : strays)
             QVERIFY2(stray.startsWith('.') && !stray.endsWith(".txt", Qt::CaseInsensitive),
                      qPrintable(where + ": stray " + stray));
@@ -365,7 +386,7 @@ void TestCitySaveCrash::killedSavesLeaveOneWholeCity()
     // The next save is not hindered by what the kills left, and removes it.
     QVERIFY(cities[1]->save(path.string()));
     QCOMPARE(bytes_of(path), city_bytes[1]);
-    QCOMPARE(others_in(folder, "city.txt"), QStringList());
+    QCOMPARE(others_in(folder, path.filename()), QStringList());
 }
 
 // Two games saving the same file at the same moment: neither may take the
@@ -373,6 +394,7 @@ void TestCitySaveCrash::killedSavesLeaveOneWholeCity()
 // ends as one of the two cities whole.
 void TestCitySaveCrash::gamesSavingOneFileAtOnce()
 {
+    take_city_file_name();
     pid_t children[2];
     for (int game = 0; game < 2; ++game) {
         children[game] = ::fork();
@@ -392,7 +414,7 @@ void TestCitySaveCrash::gamesSavingOneFileAtOnce()
     }
     std::string const bytes = bytes_of(path);
     QVERIFY(bytes == city_bytes[0] || bytes == city_bytes[1]);
-    QCOMPARE(others_in(folder, "city.txt"), QStringList());
+    QCOMPARE(others_in(folder, path.filename()), QStringList());
 }
 
 // The disk refuses to sync: the save answers false, and the path keeps what
@@ -432,7 +454,7 @@ void TestCitySaveCrash::failedSyncKeepsOldFile()
     QCOMPARE(fs::exists(path), oldFile);
     if (oldFile)
         QCOMPARE(bytes_of(path), old_content);
-    QCOMPARE(others_in(folder, "city.txt"), QStringList());
+    QCOMPARE(others_in(folder, path.filename()), QStringList());
 
     // With a disk that syncs, the same save goes through.
     QVERIFY(cities[0]->save(path.string()));

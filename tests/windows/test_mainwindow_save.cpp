@@ -187,6 +187,11 @@ void TestMainWindowSave::failed_save_is_reported_and_game_goes_on_data()
     QTest::newRow("missing folder") << "missing/city.txt" << "No such file or directory";
     QTest::newRow("existing folder") << "folder.txt" << "Is a directory";
     QTest::newRow("under a plain file") << "loaded.txt/city.txt" << "Not a directory";
+    // One byte over the longest name a Linux filesystem holds, 255 bytes:
+    // the message names the file whole.
+    QTest::newRow("a name of 256 bytes") << QString(252, QLatin1Char('a')) + ".txt" << "File name too long";
+    QTest::newRow("a name of 256 bytes, two-byte characters")
+        << QString(126, QChar(0xE9)) + ".txt" << "File name too long";  // é
 }
 
 void TestMainWindowSave::failed_save_is_reported_and_game_goes_on()
@@ -220,8 +225,8 @@ void TestMainWindowSave::failed_save_is_reported_and_game_goes_on()
     QVERIFY(box.isVisible());
     QCOMPARE(box.windowModality(), Qt::WindowModal);
     QCOMPARE(QApplication::activeModalWidget(), &box);
-    // Nothing half-written beside the loaded file.
-    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{"loaded.txt"});
+    // Nothing half-written beside the loaded file, hidden or not.
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"loaded.txt"});
     QCOMPARE(read_all(folder->filePath(QStringLiteral("loaded.txt"))), SMALL_CITY);
 
     // The tick goes on, and after OK so does the game, with the same city.
