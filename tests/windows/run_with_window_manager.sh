@@ -37,6 +37,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# How long, in tenths of a second, each server may take to start, far longer
+# than either takes even on a busy machine; one that quits is not waited for.
+START_WAIT_TENTHS=600
+
 # A display number far above the ones people and scripts pick by hand, tried
 # afresh if another server holds it or takes it first. Xvfb writes the number
 # to the file once it takes clients.
@@ -48,7 +52,7 @@ for _ in $(seq 20); do
     Xvfb ":$candidate" -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp \
         3> "$runtime/display" 2> "$runtime/xvfb.log" &
     xvfb=$!
-    for _ in $(seq 100); do
+    for _ in $(seq "$START_WAIT_TENTHS"); do
         [ -s "$runtime/display" ] && break
         kill -0 "$xvfb" 2> /dev/null || break
         sleep 0.1
@@ -74,8 +78,9 @@ openbox --sm-disable --startup "touch $runtime/openbox-ready" > "$runtime/openbo
 openbox=$!
 # openbox runs the start-up command once it manages the screen; a window
 # shown before that may never learn of its frame.
-for _ in $(seq 100); do
+for _ in $(seq "$START_WAIT_TENTHS"); do
     [ -e "$runtime/openbox-ready" ] && break
+    kill -0 "$openbox" 2> /dev/null || break
     sleep 0.1
 done
 if [ ! -e "$runtime/openbox-ready" ]; then
