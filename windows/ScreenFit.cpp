@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 void show_within_screen(QWidget& window, QMargins const& frame)
 {
@@ -17,8 +18,10 @@ void show_within_screen(QWidget& window, QMargins const& frame)
 
 QMargins window_frame(QWidget const& window)
 {
-    QRect const outer = window.frameGeometry();
-    QRect const inner = window.geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+    // Asked of the window itself: a widget remembers its frame from the first
+    // time it was asked after a move, and a window manager can frame the
+    // window after the move that placed it, so the widget's frame geometry
+    // may go on showing none.
+    QWindow const* const handle = window.windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
 }

@@ -7,7 +7,8 @@
 // grid lines, cell borders and links on and just beside the widget's edges,
 // at device pixel ratios 1, 1.5 and 2 (and 1.2 for the chosen views).
 // QUILLMERE_SWEEP_SEED=n sweeps other views, QUILLMERE_SWEEP_VIEWS=n sets how
-// many on the small view.
+// many on the small view, and QUILLMERE_SWEEP_PART=k/n compares only the k-th
+// of n shares of them, so that n processes can share the sweep.
 
 #include "ViewTestSupport.h"
 #include "BuildingPictures.h"
@@ -250,7 +251,14 @@ void TestMapCulling::sweepMatchesWholeGrid()
     // views where the sanitizers make each one slow.
     unsigned const seed = environment_number("QUILLMERE_SWEEP_SEED", DEFAULT_SWEEP_SEED);
     int const small_views = int(environment_number("QUILLMERE_SWEEP_VIEWS", SMALL_VIEWS));
-    qInfo("sweep seed %u (QUILLMERE_SWEEP_SEED=%u repeats it), %d small views", seed, seed, small_views);
+    // Every view is set up in every share, for the random stream and the
+    // pointer's place, but only compared in its own.
+    QStringList const share = qEnvironmentVariable("QUILLMERE_SWEEP_PART", QStringLiteral("1/1")).split('/');
+    int const shares = share.value(1).toInt();
+    int const own_share = share.value(0).toInt() - 1;
+    QVERIFY2(shares > 0 && own_share >= 0 && own_share < shares, "QUILLMERE_SWEEP_PART is not k/n");
+    qInfo("sweep seed %u (QUILLMERE_SWEEP_SEED=%u repeats it), %d small views, share %d of %d", seed, seed,
+          small_views, own_share + 1, shares);
     std::mt19937 random(seed);
 
     auto game = GameFixture::fully_built(SWEEP_GRID);
@@ -291,6 +299,8 @@ void TestMapCulling::sweepMatchesWholeGrid()
         std::uniform_int_distribution<int> move(-MOVE_REACH_PIXELS, MOVE_REACH_PIXELS);
         QPoint const camera(camera_x, camera_y);
         QPoint const moved = camera + QPoint(static_cast<int>(move(random) / zoom), static_cast<int>(move(random) / zoom));
+        if (view % shares != own_share)
+            continue;
         for (qreal ratio : RATIOS) {
             for (MainWindow::OverlayButton overlay : OVERLAYS) {
                 game->window->on_overlay_button_clicked(overlay);
