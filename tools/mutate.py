@@ -61,7 +61,7 @@ COVERING = {
     "windows": (WINDOW_TESTS, []),
 }
 # The executables to rebuild: a CTest name less its run-specific suffix.
-SUFFIX = re.compile(r"_(144dpi|192dpi|200dpi|players_rounding|x11|\d+x\d+_\d+dpi)$")
+SUFFIX = re.compile(r"_(144dpi|192dpi|200dpi|players_rounding|x11|without_font_aliases|\d+x\d+_\d+dpi)$")
 
 TEST_TIMEOUT_S = 180
 
