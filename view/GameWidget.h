@@ -41,7 +41,7 @@ public:
     MapProjection projection() const;
     // Places the camera and zoom directly, without the keys and the wheel.
     void set_view(int camera_x, int camera_y, float zoom);
-    // The memory the building images stretched for the last frame take.
+    // The memory the building images kept stretched for the frames take.
     qsizetype kept_picture_bytes() const { return scaled_icons.kept_bytes(); }
     // How many building images the frames drawn so far stretched to keep.
     int stretched_pictures() const { return scaled_icons.stretch_count(); }

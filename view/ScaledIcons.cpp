@@ -4,6 +4,8 @@
 #include <QTransform>
 
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -11,6 +13,8 @@ namespace {
 // few widget pixels; for any other the pictures are stretched as drawn.
 constexpr int MAX_PERIOD_PIXELS = 5;
 constexpr qsizetype BYTES_PER_PIXEL = 4;
+// A picture out of view is kept for a second of frames, one every 20 ms tick.
+constexpr long long UNDRAWN_FRAMES_KEPT = 50;
 
 bool is_whole(qreal value) { return value == std::floor(value); }
 
@@ -30,6 +34,7 @@ void ScaledIcons::start_frame(QPainter const& painter, QSize widget_size)
     QTransform const device = painter.deviceTransform();
     if (device.m11() != ratio)
         clear();
+    ++frame;
     bounds = QRect(QPoint(0, 0), widget_size);
     ratio = device.m11();
     period = 0;
@@ -73,17 +78,22 @@ QPixmap const* ScaledIcons::stretched(int type, QRect const& target, QPoint lead
         QPainter(&picture).drawPixmap(QRect(lead, target.size()), icon, icon.rect());
         kept += bytes_of(picture);
         ++stretches;
-        found = pictures.emplace(key, Kept{picture, false}).first;
+        found = pictures.emplace(key, Kept{picture, frame}).first;
     }
-    found->second.used = true;
+    found->second.drawn_frame = frame;
     return &found->second.picture;
 }
 
 void ScaledIcons::finish_frame()
 {
+    auto const size_of = [](Key const& key) { return std::make_pair(std::get<1>(key), std::get<2>(key)); };
+    std::set<std::pair<int, int>> drawn_sizes;
+    for (auto const& [key, kept_picture] : pictures)
+        if (kept_picture.drawn_frame == frame)
+            drawn_sizes.insert(size_of(key));
     for (auto kept_picture = pictures.begin(); kept_picture != pictures.end();) {
-        if (kept_picture->second.used) {
-            kept_picture->second.used = false;
+        long long const undrawn_frames = frame - kept_picture->second.drawn_frame;
+        if (undrawn_frames < UNDRAWN_FRAMES_KEPT && drawn_sizes.count(size_of(kept_picture->first)) > 0) {
             ++kept_picture;
         } else {
             kept -= bytes_of(kept_picture->second.picture);

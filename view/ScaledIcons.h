@@ -29,11 +29,15 @@ class QPainter;
 // at its top or left afresh at the first pixel it draws: its rows and
 // columns can fall a device pixel away from those of the whole picture.
 //
-// Every picture the frame draws is kept, however large, and let go of after
-// a frame that no longer draws it, so the kept pictures never hold more than
-// the pictures in view. Where the screen's pixels come back to whole widget
-// pixels only after a long run (QT_SCALE_FACTOR=1.1), or a picture cannot be
-// made, it is stretched as it is drawn.
+// Every picture the frame draws is kept, however large. One that leaves the
+// view is kept for a second more, as long as the frames still draw pictures
+// of its size: a camera that turns back finds it ready, where stretching a
+// picture of a million pixels again would cost a frame several milliseconds.
+// Once the zoom has changed its size, it is let go of at once. So the kept
+// pictures hold little more than the pictures in view. Where the screen's
+// pixels come back to whole widget pixels only after a long run
+// (QT_SCALE_FACTOR=1.1), or a picture cannot be made, it is stretched as it
+// is drawn.
 class ScaledIcons {
 public:
     // icons: the building images, in the catalogue's order; not owned.
@@ -45,7 +49,7 @@ public:
     // Draws what painter.drawPixmap(target, icon, icon.rect()) draws on a
     // widget that holds the whole target, cut by the widget's bounds.
     void draw(QPainter& painter, int type, QRect const& target);
-    // Lets go of the pictures the frame just drawn did not use.
+    // Lets go of the pictures no longer worth keeping (see above).
     void finish_frame();
     // Lets go of every picture, for images loaded afresh.
     void clear();
@@ -61,7 +65,7 @@ private:
     using Key = std::tuple<int, int, int, int, int>;
     struct Kept {
         QPixmap picture;
-        bool used;
+        long long drawn_frame;  // the last frame that drew it
     };
 
     QPixmap const* stretched(int type, QRect const& target, QPoint lead);
@@ -70,6 +74,7 @@ private:
     std::map<Key, Kept> pictures;
     qsizetype kept = 0;
     int stretches = 0;
+    long long frame = 0;  // counts the frames started
     // Of the frame being drawn: the widget's rectangle, the screen's pixels
     // per widget pixel, and how many widget pixels it takes to step a whole
     // number of them (0: too many).

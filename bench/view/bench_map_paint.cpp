@@ -4,8 +4,10 @@
 // every 20 ms tick, so a paint should stay well inside that.
 //
 // The map view's own frame is also timed against its floor, the least any
-// frame of the same view has to draw: the ground, the visible building images
-// already stretched to their cells, and the statistics. The floor is painted
+// frame of the same view has to draw: the ground, what the overlay itself
+// draws over it (the translucent squares of the Type overlay, the links of
+// the Neighbor overlay) where it reaches the view, the visible building
+// images already stretched to their cells, and the statistics. The floor is painted
 // by a widget of the map view's size and font, rendered as the map view is,
 // so both pay alike for painting through a widget. The two are painted in
 // turn in one loop and timed by the processor time of this thread, so a
@@ -22,16 +24,20 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLine>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -146,21 +152,67 @@ double thread_seconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / NANOSECONDS_PER_SECOND;
 }
 
-// The visible building images of one view, stretched before the timing to
+// What one view's floor paints: the overlay's own squares or links that reach
+// the view, and its visible building images, stretched before the timing to
 // their cells in the screen's own pixels.
 struct Floor {
+    struct Square {
+        QRect area;
+        QColor color;
+    };
     struct Picture {
         QPoint at;
         QPixmap const* image;
     };
     using Stretched = std::map<std::tuple<int, int, int>, QPixmap>;  // by type, width, height
+    std::vector<Square> squares;
+    std::map<int, QVector<QLine>> links;  // by link kind
     std::vector<Picture> pictures;
 };
 
+// A link is a line of the link pen's width with square caps, so it reaches
+// no further than this past its end points.
+constexpr int LINK_REACH_PIXELS = 7;
+
+// The overlay's squares and links of the map view's current view, only those
+// that reach the view.
+void prepare_overlay(GameScreen const& screen, MainWindow::OverlayButton overlay, Floor& floor)
+{
+    MapProjection const projection = screen.map->projection();
+    City const& city = *screen.window->get_city();
+    QRect const widget(QPoint(0, 0), projection.widget_size());
+    MapProjection::CellRange const cells = projection.cells_reaching(LINK_REACH_PIXELS);
+    for (int x = std::max(cells.x.first - 1, 0); x <= cells.x.last; ++x) {
+        for (int y = std::max(cells.y.first - 1, 0); y <= cells.y.last; ++y) {
+            Building const* building = city.get_at({x, y});
+            if (building == nullptr)
+                continue;
+            QRect const square = projection.cell_rect({x, y}) & widget;
+            if (overlay == MainWindow::TYPE && !square.isEmpty())
+                floor.squares.push_back({square, MapPainter::category_color(building->get_category())});
+            if (overlay != MainWindow::NEIGHBOR)
+                continue;
+            for (City::Coordinates const next : {City::Coordinates{x, y + 1}, City::Coordinates{x + 1, y}}) {
+                Building const* neighbour = city.contains(next) ? city.get_at(next) : nullptr;
+                if (neighbour == nullptr)
+                    continue;
+                std::optional<int> const kind = MapPainter::link_kind(*building, *neighbour);
+                QLine const line(projection.cell_center({x, y}), projection.cell_center(next));
+                QRect const reach = QRect(line.p1(), line.p2())
+                                        .normalized()
+                                        .adjusted(-LINK_REACH_PIXELS, -LINK_REACH_PIXELS, LINK_REACH_PIXELS,
+                                                  LINK_REACH_PIXELS);
+                if (kind.has_value() && reach.intersects(widget))
+                    floor.links[kind.value()].push_back(line);
+            }
+        }
+    }
+}
+
 // The visible pictures of the map view's current view; the stretched images
 // are shared by all the floors prepared with the same map.
-void prepare_floor(GameScreen const& screen, building_pictures::Images const& icons, qreal ratio,
-                   Floor::Stretched& stretched, Floor& floor)
+void prepare_pictures(GameScreen const& screen, building_pictures::Images const& icons, qreal ratio,
+                      Floor::Stretched& stretched, Floor& floor)
 {
     MapProjection const projection = screen.map->projection();
     City const& city = *screen.window->get_city();
@@ -211,6 +263,14 @@ protected:
         QStringList const statistics = MapPainter::statistics_lines(city);
         QPainter painter(this);
         painter.fillRect(rect(), QBrush(MapPainter::background_color()));
+        for (Floor::Square const& square : floor->squares)
+            painter.fillRect(square.area, QBrush(square.color));
+        QPen const kept_pen = painter.pen();
+        for (auto const& [kind, lines] : floor->links) {
+            tsetColor(painter, kind);
+            painter.drawLines(lines);
+        }
+        painter.setPen(kept_pen);
         for (Floor::Picture const& picture : floor->pictures)
             painter.drawPixmap(picture.at, *picture.image);
         painter.setFont(MapPainter::statistics_font());
@@ -241,10 +301,10 @@ constexpr int EDGE_ZOOM_INDEX = 2;
 constexpr qreal RATIOS[] = {1, 1.5, 2};
 
 // Arguments: device pixel ratio index, overlay, zoom index, whether the
-// camera moves, where it starts. A moving camera goes as far each frame as a held camera key
-// takes it in a tick. Reports the frame and the floor of the same view in
-// milliseconds and their ratio, and what the kept pictures hold against the
-// window's own pixels.
+// camera moves, where it starts. A moving camera goes as far each frame as a
+// held camera key takes it in a tick. Reports the frame and the floor of the
+// same view in milliseconds and their ratio, the slowest frame, and what the
+// kept pictures hold against the window's own pixels.
 void BM_FrameAgainstFloor(benchmark::State& state)
 {
     GameScreen& screen = screen_for(SMALL_GRID);
@@ -268,7 +328,8 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     std::vector<Floor> floors(static_cast<size_t>(views));
     for (int view = 0; view < views; ++view) {
         screen.map->set_view(camera_at(view).x(), camera_at(view).y(), zoom);
-        prepare_floor(screen, icons, ratio, stretched, floors[static_cast<size_t>(view)]);
+        prepare_overlay(screen, overlay, floors[static_cast<size_t>(view)]);
+        prepare_pictures(screen, icons, ratio, stretched, floors[static_cast<size_t>(view)]);
     }
     int view = 0;
     auto const paint_frame = [&] {
@@ -280,6 +341,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     paint_frame();
 
     double frame_time = 0;
+    double worst_frame_time = 0;
     double floor_time = 0;
     for (auto _ : state) {
         view = (view + 1) % views;
@@ -288,6 +350,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         double const middle = thread_seconds();
         floor_view.render_floor(target, floors[static_cast<size_t>(view)]);
         frame_time += middle - start;
+        worst_frame_time = std::max(worst_frame_time, middle - start);
         floor_time += thread_seconds() - middle;
         benchmark::ClobberMemory();
     }
@@ -297,6 +360,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     state.counters["frame_ms"] = milliseconds(frame_time);
     state.counters["floor_ms"] = milliseconds(floor_time);
     state.counters["ratio"] = milliseconds(frame_time) / milliseconds(floor_time);
+    state.counters["worst_frame_ms"] = worst_frame_time * MILLISECONDS_PER_SECOND;
     state.counters["kept_windows"] = static_cast<double>(screen.map->kept_picture_bytes()) /
                                      static_cast<double>(target.sizeInBytes());
     state.SetLabel(QStringLiteral("dpr %1 overlay %2 zoom %3%4%5")

@@ -55,6 +55,8 @@ private slots:
     void repeatedFrameStretchesNothing();
     void farCellsAreNotDrawn_data();
     void farCellsAreNotDrawn();
+    void undrawnPicturesAreKeptBriefly_data();
+    void undrawnPicturesAreKeptBriefly();
 };
 
 void TestMapCulling::matchesWholeGrid_data()
@@ -469,6 +471,67 @@ void TestMapCulling::farCellsAreNotDrawn()
         }
     }
     QVERIFY(far_cells > 0);
+}
+
+// A picture that leaves the view stays ready for a camera that turns back,
+// for a second's worth of frames that still draw pictures of its size; one
+// whose size no frame draws any more (the zoom changed) is let go of at once.
+void TestMapCulling::undrawnPicturesAreKeptBriefly_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (qreal ratio : RATIOS)
+        QTest::addRow("ratio %g", ratio) << ratio;
+}
+
+void TestMapCulling::undrawnPicturesAreKeptBriefly()
+{
+    QFETCH(qreal, ratio);
+    // The game draws a frame every 20 ms tick.
+    constexpr int FRAMES_IN_A_SECOND = 50;
+    constexpr QSize VIEW(300, 200);
+    QRect const house_in_view(10, 10, 120, 120);
+    QRect const house_out_of_view = house_in_view.translated(-VIEW.width(), 0);
+    QRect const apartment(140, 10, 120, 120);
+    QRect const zoomed_out_apartment(10, 10, 60, 60);
+    building_pictures::Images const icons = building_pictures::load();
+    ScaledIcons pictures(icons);
+    QImage canvas(VIEW * ratio, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
+    auto const paint = [&](std::vector<std::pair<int, QRect>> const& drawn, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            QPainter painter(&canvas);
+            pictures.start_frame(painter, VIEW);
+            for (auto const& [type, target] : drawn)
+                pictures.draw(painter, type, target);
+            pictures.finish_frame();
+        }
+    };
+    constexpr qsizetype BYTES_PER_PIXEL = 4;
+    auto const bytes_of_cell = [ratio](QRect const& cell) {
+        return BYTES_PER_PIXEL * qsizetype(std::ceil(cell.width() * ratio)) * qsizetype(std::ceil(cell.height() * ratio));
+    };
+    std::vector<std::pair<int, QRect>> const both = {{Building::HOUSE, house_in_view},
+                                                     {Building::APARTMENT, apartment}};
+    std::vector<std::pair<int, QRect>> const house_gone = {{Building::HOUSE, house_out_of_view},
+                                                           {Building::APARTMENT, apartment}};
+
+    paint(both, 1);
+    QCOMPARE(pictures.stretch_count(), 2);
+    QCOMPARE(pictures.kept_bytes(), 2 * bytes_of_cell(apartment));
+
+    paint(house_gone, FRAMES_IN_A_SECOND - 1);
+    QCOMPARE(pictures.kept_bytes(), 2 * bytes_of_cell(apartment));
+    paint(both, 1);
+    QCOMPARE(pictures.stretch_count(), 2);
+
+    paint(house_gone, FRAMES_IN_A_SECOND);
+    QCOMPARE(pictures.kept_bytes(), bytes_of_cell(apartment));
+    paint(both, 1);
+    QCOMPARE(pictures.stretch_count(), 3);
+
+    paint({{Building::APARTMENT, zoomed_out_apartment}}, 1);
+    QCOMPARE(pictures.stretch_count(), 4);
+    QCOMPARE(pictures.kept_bytes(), bytes_of_cell(zoomed_out_apartment));
 }
 
 QTEST_MAIN(TestMapCulling)
