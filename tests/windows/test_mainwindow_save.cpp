@@ -7,10 +7,12 @@
 #include "FailingSync.h"
 #include "WindowTestSupport.h"
 #include "MainWindow.h"
+#include "PlayerMessage.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -56,12 +58,15 @@ private slots:
     void cancelled_dialog_writes_nothing();
     void failed_save_is_reported_and_game_goes_on_data();
     void failed_save_is_reported_and_game_goes_on();
+    void paths_break_only_after_separators_data();
+    void paths_break_only_after_separators();
     void failure_on_the_disk_is_reported_data();
     void failure_on_the_disk_is_reported();
 
 private:
     // Clicks "Save City" with the dialog answered by the given function and
-    // returns the dialog's caption and filter as the player saw them.
+    // returns the dialog's caption, filter and confirming button as the
+    // player saw them.
     QStringList save_through_dialog(std::function<void(QFileDialog&)> answer);
     QList<QMessageBox*> message_boxes() const { return window->findChildren<QMessageBox*>(); }
 
@@ -89,6 +94,10 @@ QStringList TestMainWindowSave::save_through_dialog(std::function<void(QFileDial
     QStringList seen;
     answer_next_file_dialog([&seen, answer](QFileDialog& dialog) {
         seen << dialog.windowTitle() << dialog.nameFilters();
+        if (auto const* buttons = dialog.findChild<QDialogButtonBox*>())
+            for (QAbstractButton* button : buttons->buttons())
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    seen << button->text();
         answer(dialog);
     });
     window->findChild<QAbstractButton*>(QStringLiteral("btn_save_game"))->click();
@@ -100,7 +109,7 @@ void TestMainWindowSave::save_writes_city_file_and_reports_nothing()
     QString const target = folder->filePath(QStringLiteral("saved.txt"));
     QStringList const seen = save_through_dialog([&](QFileDialog& dialog) { accept_path(dialog, target); });
 
-    QCOMPARE(seen, (QStringList{"Save City", "Text Files(*.txt)"}));
+    QCOMPARE(seen, (QStringList{"Save City", "Text Files(*.txt)", "&Save"}));
     QCOMPARE(read_all(target), SMALL_CITY);
     QVERIFY(message_boxes().isEmpty());
 }
@@ -324,6 +333,28 @@ void TestMainWindowSave::failure_on_the_disk_is_reported()
 
     QCOMPARE(as_read(MainWindow::save_outcome_text(path, result)), text.arg(path));
     QCOMPARE(read_all(path), file);
+}
+
+// A path in a message may wrap only after a "/": every other pair of
+// neighbouring characters is held together by a word joiner (written "~"
+// here), and a blank becomes a no-break space ("_").
+void TestMainWindowSave::paths_break_only_after_separators_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("folders and a name") << "/home/ab/c.txt" << "/h~o~m~e/a~b/c~.~t~x~t";
+    QTest::newRow("blanks") << "/my city 2.txt" << "/m~y~_~c~i~t~y~_~2~.~t~x~t";
+    QTest::newRow("separators side by side") << "//a//" << "//a//";
+    QTest::newRow("one character") << "a" << "a";
+    QTest::newRow("nothing") << "" << "";
+}
+
+void TestMainWindowSave::paths_break_only_after_separators()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    shown.replace(QLatin1Char('~'), QChar(0x2060)).replace(QLatin1Char('_'), QChar(0x00A0));
+    QCOMPARE(path_for_message(path), shown);
 }
 
 QTEST_MAIN(TestMainWindowSave)
