@@ -7,11 +7,11 @@
 // frame of the same view has to draw: the ground, what the overlay itself
 // draws over it (the translucent squares of the Type overlay, the links of
 // the Neighbor overlay) where it reaches the view, the visible building
-// images already stretched to their cells, and the statistics. The floor is painted
-// by a widget of the map view's size and font, rendered as the map view is,
-// so both pay alike for painting through a widget. The two are painted in
-// turn in one loop and timed by the processor time of this thread, so a
-// machine busy with other work slows both alike.
+// images already stretched to their cells, and the statistics. The floor is
+// painted by a widget of the map view's size and font, rendered as the map
+// view is, so both pay alike for painting through a widget. The two are
+// painted in turn in one loop and timed by the processor time of this
+// thread, so a machine busy with other work slows both alike.
 
 #include "City.h"
 #include "InterfaceFont.h"
