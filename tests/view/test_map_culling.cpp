@@ -508,7 +508,8 @@ void TestMapCulling::undrawnPicturesAreKeptBriefly()
     };
     constexpr qsizetype BYTES_PER_PIXEL = 4;
     auto const bytes_of_cell = [ratio](QRect const& cell) {
-        return BYTES_PER_PIXEL * qsizetype(std::ceil(cell.width() * ratio)) * qsizetype(std::ceil(cell.height() * ratio));
+        return BYTES_PER_PIXEL * qsizetype(std::ceil(cell.width() * ratio)) *
+               qsizetype(std::ceil(cell.height() * ratio));
     };
     std::vector<std::pair<int, QRect>> const both = {{Building::HOUSE, house_in_view},
                                                      {Building::APARTMENT, apartment}};
