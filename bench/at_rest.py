@@ -366,8 +366,19 @@ class Game(Program):
         return share
 
 
+SCREENSHOTS = None
+
+
+def save_screenshot(screen, task):
+    """The screen as it is measured, where --screenshots asks for it."""
+    if SCREENSHOTS is None:
+        return
+    name = "-".join(os.path.basename(part) for part in task) + f"-{time.monotonic_ns()}.png"
+    subprocess.run(["import", "-window", "root", os.path.join(SCREENSHOTS, name)], env=screen.env, check=True)
+
+
 def run_task(task):
-    """One fresh program on one fresh screen; returns (task, figures)."""
+    """One fresh program on one fresh screen; returns (task, figures, its window's size in device pixels)."""
     kind, build, ratio = task[:3]
     with Screen(ratio) as screen:
         if kind == "bare":
@@ -377,10 +388,11 @@ def run_task(task):
                 x, y, width, height = screen.stable_geometry(window)
                 screen.xdotool("mousemove", str(x + width // 2), str(y + height // 2))
                 time.sleep(SETTLE_S)
+                save_screenshot(screen, task)
                 figures = {"rest": bare.cpu_share(MEASURE_S), "memory": peak_resident_mb(bare.pid)}
             finally:
                 bare.stop()
-            return task, figures
+            return task, figures, (width, height)
         city = os.path.join(screen.folder, "city.txt")
         write_city(city)
         game = Game(screen, build, city)
@@ -392,15 +404,17 @@ def run_task(task):
                 for _ in range(ZOOM_CYCLES):
                     game.zoom_to_limit(5)
                     game.zoom_to_limit(4)
-                return task, {"memory": peak_resident_mb(game.pid)}
+                save_screenshot(screen, task)
+                return task, {"memory": peak_resident_mb(game.pid)}, game.rect[2:]
             overlay, zoom = task[3:]
             game.choose_overlay(overlay)
             if zoom == "closest":
                 game.zoom_to_limit(4)
             time.sleep(SETTLE_S)
+            save_screenshot(screen, task)
             figures = {"rest": game.cpu_share(MEASURE_S)}
             figures["held"] = game.hold_key("d", MEASURE_S, measure=True)
-            return task, figures
+            return task, figures, game.rect[2:]
         finally:
             game.stop()
 
@@ -424,13 +438,19 @@ def megabytes(values):
     return f"{statistics.median(values):.0f} MB" if values else "–"
 
 
-def print_tables(builds, ratios, results):
+def print_tables(builds, ratios, results, sizes):
     def got(*key):
         return results.get(key, [])
 
+    def window(build, ratio):
+        """The game window's size in device pixels, and the bare window's where it differs."""
+        shown = lambda kind: " or ".join(f"{w} x {h}" for w, h in sorted(sizes.get((kind, build, ratio), ())))
+        game, bare = shown("game"), shown("bare")
+        return game if bare in ("", game) else f"{game} (bare window {bare})"
+
     print("CPU share of one core over %g s (median of the runs): the game at rest and with D held, "
           "beside the bare window at rest\n" % MEASURE_S)
-    print("| build | ratio | overlay | bare window | at rest, zoom 1 | at rest, closest zoom | "
+    print("| build | ratio (window in device pixels) | overlay | bare window | at rest, zoom 1 | at rest, closest zoom | "
           "D held, zoom 1 | D held, closest zoom |")
     print("|---|---|---|---|---|---|---|---|")
     for build in builds:
@@ -439,7 +459,8 @@ def print_tables(builds, ratios, results):
             for overlay in OVERLAYS:
                 cells = [percent([f[measure] for f in got("game", build, ratio, overlay, zoom)])
                          for measure in ("rest", "held") for zoom in ZOOMS]
-                print(f"| {qt_of(build)} | {ratio}x | {overlay} | {bare} | " + " | ".join(cells) + " |")
+                print(f"| {qt_of(build)} | {ratio}x ({window(build, ratio)}) | {overlay} | {bare} | "
+                      + " | ".join(cells) + " |")
     if MEMORY_RATIO in ratios:
         print("\nPeak resident memory (VmHWM) at %sx: the game after zooming fully in, %g s of panning there "
               "and %d zoom cycles, beside the bare window\n" % (MEMORY_RATIO, PAN_S, ZOOM_CYCLES))
@@ -460,6 +481,7 @@ def main():
     parser.add_argument("--ratio", action="append", choices=sorted(SCREENS), help="repeatable; default: all")
     parser.add_argument("--runs", type=int, default=3, help="runs of each figure (default 3)")
     parser.add_argument("--jobs", type=int, default=4, help="screens side by side (default 4)")
+    parser.add_argument("--screenshots", metavar="DIR", help="keep a picture of each screen as it is measured")
     parser.add_argument("--no-install", action="store_true", help="do not install the packages it needs")
     arguments = parser.parse_args()
     builds = [os.path.abspath(b) for b in (arguments.build or
@@ -469,6 +491,10 @@ def main():
         for program in (os.path.join("windows", "quillmere"), os.path.join("bench", "bare_window", "bare_window")):
             if not os.access(os.path.join(build, program), os.X_OK):
                 parser.error(f"{build} has no {program}: build it with the benchmarks on")
+    if arguments.screenshots:
+        global SCREENSHOTS
+        SCREENSHOTS = os.path.abspath(arguments.screenshots)
+        os.makedirs(SCREENSHOTS, exist_ok=True)
     if not arguments.no_install:
         install_packages()
 
@@ -482,15 +508,16 @@ def main():
                 if ratio == MEMORY_RATIO:
                     tasks.append(("memory", build, ratio))
                 tasks += [("game", build, ratio, overlay, zoom) for overlay in OVERLAYS for zoom in ZOOMS]
-    results = {}
+    results, sizes = {}, {}
     started = time.monotonic()
     failed = 0
     with ThreadPoolExecutor(max_workers=arguments.jobs) as pool:
         futures = [pool.submit(run_task, task) for task in tasks]
         for done, future in enumerate(futures, 1):
             try:
-                task, figures = future.result()
+                task, figures, window_size = future.result()
                 results.setdefault(task, []).append(figures)
+                sizes.setdefault(task[:3], set()).add(tuple(window_size))
                 shown = ", ".join(f"{k} {v:.1f}" for k, v in figures.items())
                 log(f"[{done}/{len(tasks)} {time.monotonic() - started:.0f} s] "
                     f"{' '.join(os.path.basename(t) for t in tasks[done - 1])}: {shown}")
@@ -498,7 +525,7 @@ def main():
                 failed += 1
                 log(f"[{done}/{len(tasks)}] {' '.join(os.path.basename(t) for t in tasks[done - 1])} failed: {error}")
     log(f"{len(tasks)} runs in {time.monotonic() - started:.0f} s with {arguments.jobs} jobs, {failed} failed")
-    print_tables(builds, ratios, results)
+    print_tables(builds, ratios, results, sizes)
     return 1 if failed else 0
 
 
