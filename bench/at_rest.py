@@ -266,6 +266,19 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
+def waited_seconds(pid):
+    """How long the program's threads have waited, ready to run, for a
+    processor, added up (a thread that ended meanwhile is left out)."""
+    waited = 0
+    for thread in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{thread}/schedstat") as schedstat:
+                waited += int(schedstat.read().split()[1])
+        except OSError:
+            pass
+    return waited / 1e9
+
+
 def peak_resident_mb(pid):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -296,11 +309,15 @@ class Program:
                 self.session.wait()
 
     def cpu_share(self, seconds):
-        """The program's processor time over seconds, in percent of one core."""
-        cpu_before, wall_before = cpu_seconds(self.pid), time.monotonic()
+        """The program's processor time over seconds, in percent of one core,
+        and how long its threads waited for a processor, in percent of the
+        time: on a crowded machine the ticks come late and the share comes
+        out low."""
+        before = cpu_seconds(self.pid), waited_seconds(self.pid), time.monotonic()
         time.sleep(seconds)
-        cpu_after, wall_after = cpu_seconds(self.pid), time.monotonic()
-        return 100 * (cpu_after - cpu_before) / (wall_after - wall_before)
+        after = cpu_seconds(self.pid), waited_seconds(self.pid), time.monotonic()
+        wall = after[2] - before[2]
+        return 100 * (after[0] - before[0]) / wall, 100 * (after[1] - before[1]) / wall
 
 
 class Game(Program):
@@ -367,6 +384,7 @@ class Game(Program):
 
 
 SCREENSHOTS = None
+BUILDS = []
 
 
 def save_screenshot(screen, task):
@@ -389,7 +407,8 @@ def run_task(task):
                 screen.xdotool("mousemove", str(x + width // 2), str(y + height // 2))
                 time.sleep(SETTLE_S)
                 save_screenshot(screen, task)
-                figures = {"rest": bare.cpu_share(MEASURE_S), "memory": peak_resident_mb(bare.pid)}
+                figures = dict(zip(("rest", "rest wait"), bare.cpu_share(MEASURE_S)))
+                figures["memory"] = peak_resident_mb(bare.pid)
             finally:
                 bare.stop()
             return task, figures, (width, height)
@@ -412,11 +431,19 @@ def run_task(task):
                 game.zoom_to_limit(4)
             time.sleep(SETTLE_S)
             save_screenshot(screen, task)
-            figures = {"rest": game.cpu_share(MEASURE_S)}
-            figures["held"] = game.hold_key("d", MEASURE_S, measure=True)
+            figures = dict(zip(("rest", "rest wait"), game.cpu_share(MEASURE_S)))
+            figures.update(zip(("held", "held wait"), game.hold_key("d", MEASURE_S, measure=True)))
             return task, figures, game.rect[2:]
         finally:
             game.stop()
+
+
+def label(build):
+    """The build's Qt, and its folder where two builds have the same Qt."""
+    same_qt = [b for b in BUILDS if qt_of(b) == qt_of(build)]
+    if len(same_qt) == 1:
+        return qt_of(build)
+    return f"{qt_of(build)}, {os.path.basename(os.path.dirname(build))}"
 
 
 def qt_of(build):
@@ -459,8 +486,15 @@ def print_tables(builds, ratios, results, sizes):
             for overlay in OVERLAYS:
                 cells = [percent([f[measure] for f in got("game", build, ratio, overlay, zoom)])
                          for measure in ("rest", "held") for zoom in ZOOMS]
-                print(f"| {qt_of(build)} | {ratio}x ({window(build, ratio)}) | {overlay} | {bare} | "
+                print(f"| {label(build)} | {ratio}x ({window(build, ratio)}) | {overlay} | {bare} | "
                       + " | ".join(cells) + " |")
+    print("\nWhile measured, the threads of the game and the bare window waited for a processor "
+          "(run_delay in /proc/PID/task/*/schedstat, added up over the threads, in percent of the time):")
+    for build in builds:
+        waits = [f[k] for task, figures in results.items() if task[1] == build
+                 for f in figures for k in ("rest wait", "held wait") if k in f]
+        if waits:
+            print(f"{label(build)}: a median {statistics.median(waits):.1f} %, at most {max(waits):.1f} %;")
     if MEMORY_RATIO in ratios:
         print("\nPeak resident memory (VmHWM) at %sx: the game after zooming fully in, %g s of panning there "
               "and %d zoom cycles, beside the bare window\n" % (MEMORY_RATIO, PAN_S, ZOOM_CYCLES))
@@ -471,7 +505,7 @@ def print_tables(builds, ratios, results, sizes):
             bare = [f["memory"] for f in got("bare", build, MEMORY_RATIO)]
             difference = (f"{statistics.median(game) - statistics.median(bare):.0f} MB"
                           if game and bare else "–")
-            print(f"| {qt_of(build)} | {megabytes(game)} | {megabytes(bare)} | {difference} |")
+            print(f"| {label(build)} | {megabytes(game)} | {megabytes(bare)} | {difference} |")
 
 
 def main():
@@ -486,6 +520,7 @@ def main():
     arguments = parser.parse_args()
     builds = [os.path.abspath(b) for b in (arguments.build or
               [os.path.join(ROOT, b) for b in ("build", "build-qt6") if os.path.isdir(os.path.join(ROOT, b))])]
+    BUILDS[:] = builds
     ratios = [r for r in SCREENS if r in (arguments.ratio or SCREENS)]
     for build in builds:
         for program in (os.path.join("windows", "quillmere"), os.path.join("bench", "bare_window", "bare_window")):
