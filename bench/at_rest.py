@@ -18,10 +18,11 @@ Each screen is a desktop at 1x, 1.5x or 2x: an X server of 96 dpi whose
 Xft.dpi resource is 96, 144 or 192, as a desktop's scaling sets it. Every
 figure is the median of --runs runs, each in a fresh game on a fresh screen.
 
-    bench/at_rest.py [--build DIR]... [--ratio 1|1.5|2]... [--runs N] [--jobs N]
+    bench/at_rest.sh [--build DIR]... [--ratio 1|1.5|2]... [--runs N] [--jobs N]
 
-Prints the tables in Markdown on standard output and its progress on
-standard error. Installs what it needs (scripts/setup.sh's install_packages).
+bench/at_rest.sh installs the programs it needs and runs this script. It
+prints the tables in Markdown on standard output and its progress on
+standard error.
 """
 
 import argparse
@@ -37,11 +38,6 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-# What the script runs beside the game: the X server, the window manager,
-# xrdb for Xft.dpi, a session bus as on a desktop, xdotool to play and
-# ImageMagick's import to find the buttons on the screen.
-PACKAGES = ["xvfb", "openbox", "x11-xserver-utils", "dbus-daemon", "xdotool", "imagemagick"]
 
 # Each ratio's screen: large enough for the game window at 1x, and the
 # screens of a laptop at 150 % and 200 %, where the game window is maximised.
@@ -88,11 +84,6 @@ def log(message):
     print(message, file=sys.stderr, flush=True)
 
 
-def install_packages():
-    subprocess.run(["bash", "-c", 'source "$0/scripts/setup.sh" && install_packages "$@"', ROOT] + PACKAGES,
-                   check=True)
-
-
 def write_city(path):
     """Every cell built, the six kinds in diagonal stripes, every home with residents."""
     lines = [str(CITY_SIZE), str(CITY_BUDGET), "1"]
@@ -124,6 +115,13 @@ class Screen:
         self.xvfb = self.openbox = None
 
     def __enter__(self):
+        try:
+            return self.start()
+        except BaseException:
+            self.__exit__()
+            raise
+
+    def start(self):
         for _ in range(20):
             display = random.randint(1000, 9999)
             if os.path.exists(f"/tmp/.X{display}-lock"):
@@ -325,6 +323,14 @@ class Game(Program):
 
     def __init__(self, screen, build, city):
         super().__init__(screen, os.path.join(build, "windows", "quillmere"))
+        try:
+            self.load(city)
+        except BaseException:
+            self.stop()
+            raise
+
+    def load(self, city):
+        screen = self.screen
         menu = wait_for(lambda: screen.visible_windows(GAME_TITLE), "the start window")[0]
         menu_rect = screen.stable_geometry(menu)
         load_button = find_buttons(screen, menu_rect, is_light_button, 2)[0]
@@ -516,7 +522,6 @@ def main():
     parser.add_argument("--runs", type=int, default=3, help="runs of each figure (default 3)")
     parser.add_argument("--jobs", type=int, default=4, help="screens side by side (default 4)")
     parser.add_argument("--screenshots", metavar="DIR", help="keep a picture of each screen as it is measured")
-    parser.add_argument("--no-install", action="store_true", help="do not install the packages it needs")
     arguments = parser.parse_args()
     builds = [os.path.abspath(b) for b in (arguments.build or
               [os.path.join(ROOT, b) for b in ("build", "build-qt6") if os.path.isdir(os.path.join(ROOT, b))])]
@@ -530,8 +535,6 @@ def main():
         global SCREENSHOTS
         SCREENSHOTS = os.path.abspath(arguments.screenshots)
         os.makedirs(SCREENSHOTS, exist_ok=True)
-    if not arguments.no_install:
-        install_packages()
 
     # Run by run, so that the runs of one figure are spread over the whole
     # time and a burst of load elsewhere falls on one run of many figures.
