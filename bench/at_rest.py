@@ -495,12 +495,12 @@ def print_tables(builds, ratios, results, sizes):
                 print(f"| {label(build)} | {ratio}x ({window(build, ratio)}) | {overlay} | {bare} | "
                       + " | ".join(cells) + " |")
     print("\nWhile measured, the threads of the game and the bare window waited for a processor "
-          "(run_delay in /proc/PID/task/*/schedstat, added up over the threads, in percent of the time):")
+          "(run_delay in /proc/PID/task/*/schedstat, added up over the threads, in percent of the time):\n")
     for build in builds:
         waits = [f[k] for task, figures in results.items() if task[1] == build
                  for f in figures for k in ("rest wait", "held wait") if k in f]
         if waits:
-            print(f"{label(build)}: a median {statistics.median(waits):.1f} %, at most {max(waits):.1f} %;")
+            print(f"- {label(build)}: a median {statistics.median(waits):.1f} %, at most {max(waits):.1f} %")
     if MEMORY_RATIO in ratios:
         print("\nPeak resident memory (VmHWM) at %sx: the game after zooming fully in, %g s of panning there "
               "and %d zoom cycles, beside the bare window\n" % (MEMORY_RATIO, PAN_S, ZOOM_CYCLES))
