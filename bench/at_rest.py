@@ -76,6 +76,8 @@ NOTCH_WAIT_S = 0.15
 UNCHANGED_WAIT_S = 0.4
 MAX_NOTCHES = 60
 START_TIMEOUT_S = 60.0
+# A window counts as placed once its geometry is the same this long apart.
+GEOMETRY_WAIT_S = 0.5
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -178,12 +180,13 @@ class Screen:
     def stable_geometry(self, window):
         """The window's geometry once the window manager has done with it."""
         last = None
-        while True:
-            time.sleep(0.5)
+        for _ in range(int(START_TIMEOUT_S / GEOMETRY_WAIT_S)):
+            time.sleep(GEOMETRY_WAIT_S)
             now = self.geometry(window)
             if now == last:
                 return now
             last = now
+        raise RuntimeError("the window never kept its size")
 
     def screenshot(self, rect):
         """(width, rows of RGB bytes) of the screen's part in rect (x, y, width, height)."""
