@@ -249,9 +249,10 @@ void TestCitySave::fileSizeLimitKeepsOldFile_data()
     QTest::newRow("exactly the file's size") << 0;
 }
 
-// A child process with a file-size limit below the city's size: the write
-// stops short, and the save must say so ("File too large") and keep the old
-// file.
+// A child process with a file-size limit. Below the new file's size, by one
+// byte or by most of it, the write stops short, and the save must say so
+// ("File too large") and keep the old file; at exactly its size the whole
+// file fits and the save goes through.
 void TestCitySave::fileSizeLimitKeepsOldFile()
 {
     QFETCH(int, short_by);
