@@ -48,7 +48,7 @@ VIEW_TESTS = ["test_map_drawing", "test_map_keyboard", "test_map_input", "test_m
 WINDOW_TESTS = ["test_mainwindow_selection", "test_mainwindow_slide", "test_mainwindow_save",
                 "test_mainwindow_size", "test_mainwindow_size_144dpi", "test_menuwindow",
                 "test_menuwindow_without_font_aliases",
-                "test_application_icon", "test_high_density",
+                "test_application_icon", "test_qt_options", "test_high_density",
                 "test_high_density_144dpi", "test_scale_factor", "test_scale_factor_144dpi",
                 "test_scale_factor_200dpi", "test_scale_factor_players_rounding", "test_readme_screenshots",
                 "test_screen_fit_1366x768_96dpi", "test_screen_fit_2880x1800_192dpi",
