@@ -290,7 +290,7 @@ void TestCitySave::fileSizeLimitKeepsOldFile()
     QCOMPARE(read_file(path), whole);
 }
 
-enum Refusal { UNSYNCED_FOLDER, NO_LOCKS, NAMES_TAKEN, LOCKS_TAKEN, NOTHING_WRITTEN };
+enum Refusal { UNSYNCED_FILE, UNSYNCED_FOLDER, NO_LOCKS, NAMES_TAKEN, LOCKS_TAKEN, NOTHING_WRITTEN };
 Q_DECLARE_METATYPE(Refusal)
 
 void TestCitySave::systemRefusals_data()
@@ -298,6 +298,9 @@ void TestCitySave::systemRefusals_data()
     QTest::addColumn<Refusal>("refusal");
     QTest::addColumn<int>("outcome");  // a file_replacement::Result::Outcome
     QTest::addColumn<int>("error");    // 0: saved and synced
+    // The new city never reached the disk: the old file stays, and the save
+    // says why.
+    QTest::newRow("a file that cannot sync") << UNSYNCED_FILE << int(file_replacement::Result::UNCHANGED) << EIO;
     // Everything but the last step, the folder's sync after the rename, goes
     // through: the path holds the new city whole, and the save says that
     // only its safety on the disk is unconfirmed.
@@ -335,6 +338,9 @@ void TestCitySave::systemRefusals()
     if (child == 0) {
         bool filtered = false;
         switch (refusal) {
+        case UNSYNCED_FILE:
+            filtered = failing_sync::make_syncs_fail();
+            break;
         case UNSYNCED_FOLDER:
             // The one descriptor the save opens first is its folder's.
             filtered = failing_sync::make_syncs_fail(failing_sync::next_descriptor());

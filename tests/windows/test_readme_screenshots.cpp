@@ -86,7 +86,7 @@ void TestReadmeScreenshots::readmeQuotesTheSampleCitysPanel()
 // catalogue's order, as a game window shows it.
 void TestReadmeScreenshots::readmeQuotesThePrices()
 {
-    MainWindow window(new City(MenuWindow::MIN_GRID_SIZE));
+    MainWindow window(new City(MenuWindow::MIN_NEW_GRID_SIZE));
     QList<QToolButton*> const buttons = window.findChildren<QToolButton*>();
     QStringList prices;
     for (BuildingKind const& kind : building_catalogue::KINDS) {
