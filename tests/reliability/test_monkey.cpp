@@ -145,7 +145,7 @@ public:
                 QTest::keyPress(&view, key);
             else
                 QTest::keyRelease(&view, key);
-            return QStringLiteral("%1 key %2").arg(press ? "press" : "release").arg(QChar(key));
+            return QStringLiteral("%1 key %2").arg(press ? "press" : "release").arg(QChar(char16_t(key)));
         }
         case TOOL: {
             int const index = pick(tool_buttons.size());
