@@ -70,21 +70,25 @@ grep -q ' __stack_chk_fail' "$work/symbols" ||
 # Stack-clash protection leaves no mark but its code: a function whose frame
 # is larger than a page moves the stack pointer one page at a time and
 # touches each page (GCC with an or, clang with a mov of zero), where without
-# it one subtraction skips them all. The game has such frames, the save's
-# name generator among them (a std::mt19937 on the stack, 5 KB).
+# it one subtraction skips them all. The game has such a frame: the save's
+# temporary name generator (a std::mt19937 on the stack, 5 KB). Were it the
+# last one to go, this check would have nothing left to read.
 awk '/sub +\$0x1000,%rsp$/ { page = 1; next }
      page && /(or|mov)[bwlq]? +\$0x0,\(%rsp\)$/ { probed = 1 }
      { page = 0 }
      END { exit !probed }' "$work/code" ||
-    { echo "the packaged game does not probe its stack page by page (no -fstack-clash-protection)"; exit 1; }
+    { echo "the packaged game does not probe its stack a page at a time (no -fstack-clash-protection)"
+      exit 1; }
 # Control-flow protection (-fcf-protection) starts every function that can be
 # reached through a pointer with an endbr64 landing pad; main is one. The
 # linker would also mark the binary IBT and SHSTK for the loader, but only
-# when every object in it carries that mark, and the C library start files
-# crti.o and crtn.o of Debian 12, 13 and testing do not, so no binary of
-# theirs has the mark (their own /usr/bin/ls neither). The package's binary
-# is the build's own, stripped.
-objdump -d --no-show-raw-insn --disassemble=main "$built_game" | grep -A1 '<main>:$' | grep -q 'endbr64$' ||
+# when every object in it carries that mark, and the C library's start files
+# (Scrt1.o, crti.o, crtn.o) of Debian 12, 13 and testing do not: none of
+# their own binaries has it either (/usr/bin/ls, libc.so.6), and
+# hardening-check says "no" for them all. The package's binary is the
+# build's own, stripped.
+objdump -d --no-show-raw-insn --disassemble=main "$built_game" > "$work/main"
+grep -A1 '<main>:$' "$work/main" | grep -q 'endbr64$' ||
     { echo "the game's main does not start with endbr64 (no -fcf-protection)"; exit 1; }
 
 # It must depend on the package of every Qt library the game links, by the
