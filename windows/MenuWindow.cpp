@@ -33,7 +33,8 @@ MenuWindow::MenuWindow(QWidget* parent)
     register_image_resources();
     ui->setupUi(this);
 
-    // Qt 5's pixmap() returns a pointer; its by-value overload is deprecated in Qt 6.
+    // Qt 6's pixmap() returns the pixmap itself; Qt 5's returns a pointer, and
+    // its by-value overload is deprecated in Qt 6.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     QPixmap const logo = ui->label_logo->pixmap();
 #else
