@@ -33,7 +33,13 @@ MenuWindow::MenuWindow(QWidget* parent)
     register_image_resources();
     ui->setupUi(this);
 
+    // Qt 6's pixmap() returns the pixmap itself; Qt 5's returns a pointer, and
+    // its by-value overload is deprecated in Qt 6.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QPixmap const logo = ui->label_logo->pixmap();
+#else
     QPixmap const logo = ui->label_logo->pixmap(Qt::ReturnByValue);
+#endif
     ui->label_logo->setPixmap(sharp_pixmap(logo, logo.size() * LOGO_SCALE, devicePixelRatioF()));
 
     QPixmap const arrow(ARROW_IMAGE);
