@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Lists what the game and its tests need (Debian packages of Debian 12 or 13),
-# installs what is missing and builds into build/. Sourced by play.sh and
+# Lists what the game and its tests need (Debian packages of Debian 12, 13 or
+# testing), installs what is missing and builds into build/. Sourced by play.sh and
 # test.sh; safe to run again.
 set -euo pipefail
 
@@ -9,7 +9,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 # Packages are installed without their recommendations, so every program a
 # script, CMake or a test runs is listed here by the package that brings it.
-# Every name is one that Debian 12 and 13 both have: where a package carries
+# Every name is one that Debian 12, 13 and testing all have: where a package carries
 # its release's version in its name, the release-independent name that
 # depends on it is used instead (libclang-rt-dev, not libclang-rt-14-dev).
 

@@ -13,8 +13,8 @@ install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 # with && to stop at its own first failure.
 failed=()
 
-# Tests run two at a time, one for each core of a small machine; the
-# slowest start first (their COST), so the others fill in beside them.
+# Tests run as many at a time as the machine has cores (nproc); the slowest
+# start first (their COST), so the others fill in beside them.
 run_tests() {
     ctest --output-on-failure --parallel "$(nproc)" "$@"
 }

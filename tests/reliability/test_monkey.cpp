@@ -145,7 +145,9 @@ public:
                 QTest::keyPress(&view, key);
             else
                 QTest::keyRelease(&view, key);
-            return QStringLiteral("%1 key %2").arg(press ? "press" : "release").arg(QChar(key));
+            // The camera keys are letters, whose key codes are their characters.
+            QChar const letter{char16_t(key)};
+            return QStringLiteral("%1 key %2").arg(press ? "press" : "release").arg(letter);
         }
         case TOOL: {
             int const index = pick(tool_buttons.size());

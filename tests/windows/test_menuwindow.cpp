@@ -114,6 +114,17 @@ QByteArray picture_bytes()
     return picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray("<no picture>");
 }
 
+// Qt 6 made the font database's queries static and deprecated its
+// constructor, which Qt 5's member functions need.
+QStringList installed_font_families()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QFontDatabase::families();
+#else
+    return QFontDatabase().families();
+#endif
+}
+
 } // namespace
 
 void TestMenuWindow::starts_on_main_page_with_size_20()
@@ -122,7 +133,12 @@ void TestMenuWindow::starts_on_main_page_with_size_20()
     QCOMPARE(menu->get_grid_size(), 20);
     QCOMPARE(shown_size(), QStringLiteral("20"));
     // The logo is the apartment picture at four times its size.
-    QPixmap const logo = menu->findChild<QLabel*>(QStringLiteral("label_logo"))->pixmap(Qt::ReturnByValue);
+    auto* label = menu->findChild<QLabel*>(QStringLiteral("label_logo"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QPixmap const logo = label->pixmap();
+#else
+    QPixmap const logo = label->pixmap(Qt::ReturnByValue);
+#endif
     QCOMPARE(logo.size(), QPixmap(QStringLiteral(":/resources/images/apartment.png")).size() * 4);
 
     click("btn_new");
@@ -441,9 +457,9 @@ void TestMenuWindow::cancelled_load_stays_on_main_page()
 
 void TestMenuWindow::interface_font_has_comic_stand_in()
 {
-    if (QFontDatabase().families().contains(QStringLiteral("Comic Sans MS")))
+    if (installed_font_families().contains(QStringLiteral("Comic Sans MS")))
         QSKIP("Comic Sans MS is installed; no stand-in is needed");
-    if (!QFontDatabase().families().contains(QStringLiteral("Comic Neue")))
+    if (!installed_font_families().contains(QStringLiteral("Comic Neue")))
         QSKIP("the fonts-comic-neue package is not installed");
     auto* title = menu->findChild<QLabel*>(QStringLiteral("label_quillmere"));
     QCOMPARE(title->font().family(), QStringLiteral("Comic Sans MS"));
