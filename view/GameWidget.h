@@ -3,6 +3,7 @@
 #include "City.h"
 #include "MapProjection.h"
 #include "BuildingPictures.h"
+#include "KeptFrame.h"
 #include "ScaledIcons.h"
 
 #include <QWidget>
@@ -80,6 +81,7 @@ private:
     building_pictures::Images icons;
     // Filled as frames are drawn.
     ScaledIcons scaled_icons{icons};
+    KeptFrame kept_frame;
 };
 
 // Sets the painter's pen to the colour of a neighbour link kind (-1 red,
