@@ -46,6 +46,8 @@ public:
     qsizetype kept_picture_bytes() const { return scaled_icons.kept_bytes(); }
     // How many building images the frames drawn so far stretched to keep.
     int stretched_pictures() const { return scaled_icons.stretch_count(); }
+    // How many frames were drawn anew rather than copied from the one before.
+    int drawn_frames() const { return kept_frame.drawn_count(); }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -38,6 +38,7 @@ void KeptFrame::paint(QPainter& painter, Source source, std::function<void(QPain
     qreal const ratio = source.device.m11();
     QSize const pixels(static_cast<int>(std::ceil(source.widget_size.width() * ratio)),
                        static_cast<int>(std::ceil(source.widget_size.height() * ratio)));
+    ++drawn;
     if (!copies_pixel_for_pixel(source.device) || pixels.isEmpty()) {
         clear();
         draw(painter);

@@ -52,7 +52,11 @@ public:
     // Lets go of the picture.
     void clear();
 
+    // How many frames have been drawn anew, since the start.
+    int drawn_count() const { return drawn; }
+
 private:
     QPixmap picture;
     Source drawn_from;
+    int drawn = 0;
 };
