@@ -31,23 +31,30 @@ bool KeptFrame::Source::operator==(Source const& other) const
 
 void KeptFrame::paint(QPainter& painter, Source source, std::function<void(QPainter&)> const& draw)
 {
+    bool const as_before = source == previous;
+    previous = source;
     if (!picture.isNull() && source == drawn_from) {
         painter.drawPixmap(QPoint(0, 0), picture);
         return;
     }
+    ++drawn;
     qreal const ratio = source.device.m11();
     QSize const pixels(static_cast<int>(std::ceil(source.widget_size.width() * ratio)),
                        static_cast<int>(std::ceil(source.widget_size.height() * ratio)));
-    ++drawn;
-    if (!copies_pixel_for_pixel(source.device) || pixels.isEmpty()) {
+    // A picture of another size is of no more use; it goes before a new one
+    // is made, so the two are never held at once.
+    if (picture.size() != pixels || picture.devicePixelRatio() != ratio)
         clear();
+    // While the view changes from one frame to the next (a held camera key,
+    // the blink's first frame), each is drawn straight on the widget: drawn
+    // into the picture and copied as well, a frame at 2x took half as long
+    // again. A frame like the one before it shows the view at rest, and is
+    // the one kept.
+    if (!as_before || !copies_pixel_for_pixel(source.device) || pixels.isEmpty()) {
         draw(painter);
         return;
     }
-    if (picture.size() != pixels || picture.devicePixelRatio() != ratio) {
-        // A picture of another size is of no more use; it goes before the
-        // new one is made, so the two are never held at once.
-        clear();
+    if (picture.isNull()) {
         // Opaque, in the screen's own format: every frame covers it with the
         // ground first, and an opaque picture is copied the quickest.
         picture = QPixmap(pixels);

@@ -14,14 +14,15 @@
 
 class QPainter;
 
-// The map view's last frame, kept as a picture of the screen's own pixels
+// The map view's frame at rest, kept as a picture of the screen's own pixels
 // beside a plain value of everything its pixels were drawn from. Most frames
 // of a turn-based game show what the one before showed, and copying a ready
 // picture costs a fraction of drawing it. The value is read afresh at every
 // paint, so nothing that changes the city, the camera or the game window's
 // selection has to remember to throw the picture away: a paint whose value
-// equals the kept one copies the picture, any other draws the frame anew
-// into the picture and copies that.
+// equals the kept one copies the picture; any other draws the frame anew,
+// into the picture when its value is that of the frame before (the view has
+// come to rest), else straight on the widget.
 class KeptFrame {
 public:
     // What a frame's pixels depend on, besides the building images loaded once.
@@ -58,5 +59,6 @@ public:
 private:
     QPixmap picture;
     Source drawn_from;
+    Source previous;  // the last paint's
     int drawn = 0;
 };

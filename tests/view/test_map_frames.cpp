@@ -1,9 +1,9 @@
-// The map view copies its last frame while nothing it shows has changed, yet
-// every frame is exactly a fresh drawing of the game as it is now. After each
-// single change a player or the screen can make, the next frame, with the
-// game window's bars and side menu over it, equals the plain drawing with the
-// same widgets over it; and the frame after that, with nothing changed, is
-// copied and still the same.
+// The map view keeps its frame at rest and copies it while nothing it shows
+// changes, yet every frame is exactly a fresh drawing of the game as it is
+// now. After each single change a player or the screen can make, the next
+// frame, with the game window's bars and side menu over it, equals the plain
+// drawing with the same widgets over it; and once the view is at rest again
+// its frames are copied and still the same.
 
 #include "ViewTestSupport.h"
 #include "GameWidget.h"
@@ -242,6 +242,8 @@ void TestMapFrames::nextFrameIsFresh()
         break;
     default: break;
     }
+    // At rest: the second of two like frames is the one kept.
+    shown_frame(map, 1);
     QImage const before = shown_frame(map, 1);
     int const drawn_before = map.drawn_frames();
 
@@ -291,6 +293,8 @@ void TestMapFrames::nextFrameIsFresh()
     QVERIFY2(after != before, "the change shows");
     QCOMPARE(map.drawn_frames() > drawn_before, map_changes);
 
+    // At rest again: the frame kept, then copied.
+    QCOMPARE(shown_frame(map, ratio), after);
     int const drawn = map.drawn_frames();
     QCOMPARE(shown_frame(map, ratio), after);
     QCOMPARE(map.drawn_frames(), drawn);
