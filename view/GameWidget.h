@@ -12,8 +12,9 @@ class MainWindow;
 class QPainter;
 
 // The map view: draws the city, the overlays, the tool preview and the
-// statistics every tick, and turns keys, wheel and clicks into camera moves
-// and city actions. The rules live in the city and the game window; this
+// statistics every tick (copying the frame kept at rest while nothing it
+// shows changes), and turns keys, wheel and clicks into camera moves and city
+// actions. The rules live in the city and the game window; this
 // widget only draws and forwards input.
 class GameWidget : public QWidget {
 public:
@@ -46,7 +47,7 @@ public:
     qsizetype kept_picture_bytes() const { return scaled_icons.kept_bytes(); }
     // How many building images the frames drawn so far stretched to keep.
     int stretched_pictures() const { return scaled_icons.stretch_count(); }
-    // How many frames were drawn anew rather than copied from the one before.
+    // How many frames were drawn anew rather than copied from the kept one.
     int drawn_frames() const { return kept_frame.drawn_count(); }
 
 protected:

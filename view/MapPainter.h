@@ -41,7 +41,8 @@ public:
     // Whether the frame at this tick shows the selected tool's preview.
     bool shows_preview() const;
     // The building type in each cell the frame reads, column by column, 0
-    // where the cell is empty: all the frame's pixels depend on of the grid.
+    // where the cell is empty: all of the grid that the frame's pixels
+    // depend on.
     std::vector<int> cell_types() const;
 
     // The ground under the whole map.

@@ -301,12 +301,16 @@ enum Start { CENTRE, EDGE };
 QPoint const EDGE_CAMERA(68, 40);
 constexpr int EDGE_ZOOM_INDEX = 2;
 
-// Two pointer positions in different cells at every zoom (cells are at most
-// 1000 pixels wide), left of the strip that calls the side menu.
+// Pointer positions in different cells at every zoom (cells are at most 1000
+// pixels wide), left of the strip that calls the side menu.
 QPoint const POINTER_SPOTS[] = {{10, 300}, {1100, 300}};
+constexpr int OVERLAYS = 3;
 
 void point_at(GameWidget& map, QPoint position)
 {
+    // With the side menu shut the pointer's cell follows it anywhere left
+    // of the strip.
+    static_cast<MainWindow*>(map.window())->set_side_menu_status(MainWindow::HIDDEN);
     QMouseEvent move(QEvent::MouseMove, position, map.mapToGlobal(position), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(&map, &move);
@@ -349,17 +353,26 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     }
     int view = 0;
     int frame = 0;
-    auto const paint_frame = [&] {
-        screen.map->set_view(camera_at(view).x(), camera_at(view).y(), zoom);
-        // A still view's frames are drawn anew too, as the preview's blink
-        // has them drawn: the pointer goes to another cell each frame, with
-        // Navigate selected, which previews nothing.
+    // A still view's frames are drawn anew too, as the preview's blink has
+    // them drawn: before each, the pointer goes to another cell, with
+    // Navigate selected, which previews nothing.
+    auto const next_pointer = [&] {
         if (!moving)
             point_at(*screen.map, POINTER_SPOTS[frame++ % 2]);
+    };
+    auto const paint_frame = [&] {
+        screen.map->set_view(camera_at(view).x(), camera_at(view).y(), zoom);
         screen.map->render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     };
+    // The frame kept at rest, in another overlay, is none of the timed ones,
+    // so each of them is drawn anew.
+    screen.window->on_overlay_button_clicked(static_cast<MainWindow::OverlayButton>((overlay + 1) % OVERLAYS));
+    for (int frame_at_rest = 0; frame_at_rest < 2; ++frame_at_rest)
+        screen.map->render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    screen.window->on_overlay_button_clicked(overlay);
     // The first frame of a view stretches its images; the timing is of the
     // frames after it.
+    next_pointer();
     paint_frame();
     int const drawn = screen.map->drawn_frames();
 
@@ -368,6 +381,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     double floor_time = 0;
     for (auto _ : state) {
         view = (view + 1) % views;
+        next_pointer();
         double const start = thread_seconds();
         paint_frame();
         double const middle = thread_seconds();
@@ -450,8 +464,9 @@ void BM_StillFrameAgainstReadyPicture(benchmark::State& state)
     auto const render = [&target](QWidget& widget) {
         widget.render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     };
-    // The first frame of the view is drawn; the timing is of the still ones
-    // after it.
+    // The view comes to rest: of two like frames the second is the one kept.
+    // The timing is of the still frames after them.
+    render(*screen.map);
     render(*screen.map);
     int const drawn = screen.map->drawn_frames();
 
