@@ -22,10 +22,11 @@
 
 namespace {
 
-// Larger grids (the reader accepts up to City::MAX_GRID_SIZE) are still read
-// and their links checked, but the round trip is left out: a few kilobytes of
-// input make such a grid almost wholly of empty cells that run the same code,
-// and saving a million of them would slow the fuzzer many times over.
+// Larger grids (the reader accepts up to City::MAX_READABLE_GRID_SIZE) are
+// still read and their links checked, but the round trip is left out: a few
+// kilobytes of input make such a grid almost wholly of empty cells that run
+// the same code, and saving a million of them would slow the fuzzer many
+// times over.
 constexpr int ROUND_TRIP_MAX_GRID_SIZE = 64;
 // Clicks made on every city read, after the round trip.
 constexpr int CLICKS = 24;

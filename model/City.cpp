@@ -152,10 +152,8 @@ bool City::demolish_at(Coordinates const& c)
 
 // A home's growth depends on its own population, its neighbours' kinds and
 // the rate the turn started with, never on another home's population, so
-// each home can change as soon as its growth is known: the same as working
-// out every growth first and applying them afterwards. A growth of 0 means
-// the home already holds what add and clamp would leave it, as in a city
-// that has settled, where most homes stay as they are.
+// each home can change as soon as its growth is known. A home whose growth
+// is 0 is skipped: add and clamp would leave it as it is.
 void City::move_to_next_turn()
 {
     turn = saturating::add(turn, 1);

@@ -24,7 +24,7 @@ public:
 
     // The reader refuses larger grids; a million cells is far beyond any map
     // the start window offers and still loads in well under a second.
-    static constexpr int MAX_GRID_SIZE = 1000;
+    static constexpr int MAX_READABLE_GRID_SIZE = 1000;
 
     // The four neighbours of a cell, in the order every link operation visits them.
     static constexpr Coordinates NEIGHBOR_OFFSETS[Building::MAX_NEIGHBORS] = {

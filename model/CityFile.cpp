@@ -60,7 +60,7 @@ CityReadReport::Problem size_problem(IntegerScanner::Result result, int size)
     case IntegerScanner::Result::OUT_OF_RANGE: return CityReadReport::SIZE_OUT_OF_RANGE;
     case IntegerScanner::Result::VALUE: break;
     }
-    if (size < 0 || size > City::MAX_GRID_SIZE)
+    if (size < 0 || size > City::MAX_READABLE_GRID_SIZE)
         return CityReadReport::SIZE_OUT_OF_RANGE;
     return size == 0 ? CityReadReport::NO_CELLS : CityReadReport::NONE;
 }

@@ -11,7 +11,7 @@ struct CityReadReport {
         CANNOT_OPEN,        // missing, a folder, or not readable by the player
         EMPTY,              // nothing but blanks
         NOT_A_NUMBER,       // does not begin with a number
-        SIZE_OUT_OF_RANGE,  // a negative size, or one above City::MAX_GRID_SIZE
+        SIZE_OUT_OF_RANGE,  // a negative size, or one above City::MAX_READABLE_GRID_SIZE
         NO_CELLS,           // size 0: a map with nothing on it to play
     };
 

@@ -123,16 +123,12 @@ bool still_named(int folder, std::string const& name, int file)
 }
 
 // A save killed between creating its temporary file and renaming it leaves
-// the file behind. Every save holds an exclusive lock on its temporary file
-// from creation until after the rename, and the kernel drops the lock when
-// the process ends, however it ends. So a temporary file of this target that
-// can be locked belongs to no running save and goes; a locked one is another
-// game's save in progress and stays. A folder thus never holds more strays of
-// one target than saves of it were killed since its last save began (one,
-// when a single game plays). A name made from the target alone would let two
-// games saving one city at once write into the same file, and a process
-// number in the name cannot tell whether its writer still runs: numbers are
-// reused, and differ between containers sharing a folder.
+// the file behind. Every save locks its temporary file until after the
+// rename, and the kernel drops the lock however the process ends: a
+// temporary file of this target that can be locked is a stray and goes, a
+// locked one is another game's save in progress and stays. (A process number
+// in the name could not tell: numbers are reused, and differ between
+// containers sharing a folder.)
 void remove_abandoned_temporaries(int folder, std::string const& stem)
 {
     int const listing_fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

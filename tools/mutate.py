@@ -16,6 +16,7 @@ again, after new tests were written.
 
     nice -n 15 python3 tools/mutate.py --build build --per-folder 15 --out mutants.tsv
     nice -n 15 python3 tools/mutate.py --build build --rerun mutants.tsv --out after.tsv
+    nice -n 15 python3 tools/mutate.py --build build --files model/CityFile.cpp --per-folder 60 --jobs 4
 
 The file is always put back, on Ctrl-C too; the script refuses to start on a
 tree with changes in those folders and checks with `git diff --quiet` that it
@@ -42,13 +43,13 @@ SKIPPED_FILES = set()
 # test programs run with only some of their functions, for the one with a
 # sweep too slow to run for every change.
 MODEL_TESTS = ["test_buildings", "test_city", "test_city_file", "test_city_save", "test_city_save_crash",
-               "test_information_texts", "test_growth_forecast", "test_city_read_report"]
+               "test_information_texts", "test_growth_forecast"]
 VIEW_TESTS = ["test_map_drawing", "test_map_keyboard", "test_map_input", "test_map_accessibility",
               "test_map_accessibility_x11", "test_high_density", "test_scale_factor"]
 WINDOW_TESTS = ["test_mainwindow_selection", "test_mainwindow_slide", "test_mainwindow_save",
                 "test_mainwindow_size", "test_mainwindow_size_144dpi", "test_menuwindow",
                 "test_menuwindow_without_font_aliases",
-                "test_application_icon", "test_high_density",
+                "test_application_icon", "test_qt_options", "test_high_density",
                 "test_high_density_144dpi", "test_scale_factor", "test_scale_factor_144dpi",
                 "test_scale_factor_200dpi", "test_scale_factor_players_rounding", "test_readme_screenshots",
                 "test_screen_fit_1366x768_96dpi", "test_screen_fit_2880x1800_192dpi",
@@ -175,7 +176,7 @@ def run(command, timeout):
         return "timeout"
 
 
-def try_mutant(build, folder, path, mutant):
+def try_mutant(build, folder, path, mutant, jobs):
     """'killed', 'survived' or 'no-build'."""
     tests, programs = COVERING[folder]
     targets = sorted({SUFFIX.sub("", name) for name in tests} | {os.path.basename(p) for p, _ in programs})
@@ -184,10 +185,10 @@ def try_mutant(build, folder, path, mutant):
         lines = kept.original.decode("utf-8").split("\n")
         with open(full, "w", encoding="utf-8") as target:
             target.write("\n".join(apply(lines, mutant)))
-        if run(["ninja", "-C", build] + targets, 1800) != 0:
+        if run(["ninja", "-C", build, "-j", str(jobs)] + targets, 1800) != 0:
             return "no-build"
         pattern = "^(" + "|".join(tests) + ")$"
-        status = run(["ctest", "--test-dir", build, "-R", pattern, "--stop-on-failure",
+        status = run(["ctest", "--test-dir", build, "-R", pattern, "--stop-on-failure", "--parallel", str(jobs),
                       "--timeout", str(TEST_TIMEOUT_S)], TEST_TIMEOUT_S * len(tests))
         if status != 0:
             return "killed"
@@ -212,7 +213,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default="build", help="a configured Ninja build folder")
     parser.add_argument("--folders", nargs="*", default=list(FOLDERS), choices=FOLDERS)
+    parser.add_argument("--files", nargs="*", help="change only these files (paths from the top, such as "
+                        "model/CityFile.cpp); their folders' tests still run")
     parser.add_argument("--per-folder", type=int, default=30, help="changes tried in each folder")
+    parser.add_argument("--jobs", type=int, default=8, help="ninja's and ctest's parallel jobs")
     parser.add_argument("--seed", type=int, default=23)
     parser.add_argument("--rerun", help="a results file whose survivors are tried again")
     parser.add_argument("--out", default="mutants.tsv")
@@ -235,8 +239,14 @@ def main():
                                                                  row["kind"], row["old"], row["new"])))
     else:
         generator = random.Random(arguments.seed)
-        for folder in arguments.folders:
-            every = [(folder, path, mutant) for path in source_files(folder, arguments.headers) for mutant in mutants_of(path)]
+        folders = arguments.folders
+        if arguments.files:
+            folders = [folder for folder in FOLDERS if any(f.startswith(folder + "/") for f in arguments.files)]
+        for folder in folders:
+            paths = source_files(folder, arguments.headers)
+            if arguments.files:
+                paths = [path for path in paths if path in arguments.files]
+            every = [(folder, path, mutant) for path in paths for mutant in mutants_of(path)]
             print(f"{folder}: {len(every)} possible changes", flush=True)
             chosen += generator.sample(every, min(arguments.per_folder, len(every)))
         # Interleaved, so that a run stopped early still covers every folder.
@@ -249,7 +259,7 @@ def main():
     try:
         for index, (folder, path, mutant) in enumerate(chosen, 1):
             try:
-                result = try_mutant(build, folder, path, mutant)
+                result = try_mutant(build, folder, path, mutant, arguments.jobs)
             except ValueError:
                 result = "moved"
             number, column, kind, old, new = mutant

@@ -67,29 +67,14 @@ void enable_high_density_scaling(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 #endif
-    // The screen's exact factor, 1.5 at 144 dpi, not a whole number. Rounded
-    // down to 1 there, Qt would still draw the text at the screen's density,
-    // so the fonts would swell while every pixel size stayed put: the very
-    // mismatch this scaling ends. Rounded up to 2, the 1528 x 948 window would
-    // take 3056 x 1896 device pixels, more than a 2560 x 1600 screen of that
-    // density has, and its minimum height alone would not fit 1440 pixels.
-    // Unrounded, everything keeps its proportions at any density. The pixel
-    // art stays sharp at any factor, as it is stretched nearest-neighbour
-    // straight to device pixels; at 1.5 the map's 100-pixel cells are exactly
-    // twice the 75-pixel pictures. QT_SCALE_FACTOR_ROUNDING_POLICY in the
-    // environment overrides this choice.
+    // The exact factor, 1.5 at 144 dpi: rounded down, the fonts would still
+    // grow with the density while every pixel size stayed; rounded up, the
+    // window would not fit a 2560 x 1600 screen. Pixel art stays sharp at any
+    // factor (sharp_pixmap). QT_SCALE_FACTOR_ROUNDING_POLICY overrides this.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    // The exact factor, that is, unless it lies within a few percent of a
-    // whole number, or a hair's breadth from an eighth (factor_for_screen):
-    // an X server that reports its screen's physical size gives 1.04 at
-    // 100 dpi, where every 25th pixel row and column of a line, a picture or
-    // a grid cell would be doubled. Only where every screen's factor is near
-    // a whole number or an eighth; a desktop mixing such a screen with one at
-    // 1.55 keeps the exact factors. Qt takes the chosen factors from its
-    // documented per-screen factors, which it ignores when all are 1, so a
-    // factor of 1 everywhere is reached another way (below); the text is
-    // then drawn at the screen's own density, a few percent larger or
-    // smaller, as it was before.
+    // But where every screen's factor is near a whole number or an eighth,
+    // they are snapped to it (factor_for_screen): 1.04 at 100 dpi would draw
+    // every 25th pixel row twice.
     for (char const* variable : PLAYER_SCALING_VARIABLES)
         if (qEnvironmentVariableIsSet(variable))
             return;
@@ -107,10 +92,9 @@ void enable_high_density_scaling(int argc, char** argv)
     if (!any_changed)
         return;
     if (all_ones) {
-        // Qt 5 keeps the rounding the probe's application object was made
-        // with, but can still be told not to scale; Qt 6 always scales, and
-        // deprecates that attribute, but rounds afresh for each application
-        // object, so rounding every factor to 1 there scales by nothing.
+        // Qt ignores screen factors that are all 1. Qt 5 keeps the probe's
+        // rounding but can be told not to scale; Qt 6 deprecates that but
+        // rounds afresh for each application object, and 1 scales by nothing.
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
         QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);

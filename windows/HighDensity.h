@@ -26,11 +26,9 @@ constexpr qreal WHOLE_FACTOR_TOLERANCE = 0.05;
 // The factor a screen is given: a whole number where whole_factor_if_near
 // makes one, else within EIGHTH_FACTOR_TOLERANCE of a multiple of an eighth
 // (1.25 at 120 dpi, 1.5 at 144 dpi) that multiple, else the factor itself.
-// An X server works its density out from the screen's size in whole
-// millimetres, so a 2304-pixel screen at 144 dpi reports 406 mm and a factor
-// of 1.50146; the maximised window's 2304 device pixels then make 1534
-// logical ones, which cover only 2303.2 of them, and the last device column
-// and row belong to no widget and stay black.
+// An X server's density comes from the screen's size in whole millimetres:
+// 1.50146 at 144 dpi, where a maximised window's last device pixel column
+// and row would belong to no widget and stay black.
 qreal factor_for_screen(qreal factor);
 // As a share of the eighth; a millimetre's rounding moves a factor far less.
 constexpr qreal EIGHTH_FACTOR_TOLERANCE = 0.005;

@@ -79,12 +79,10 @@ MainWindow::MainWindow(City* city, QWidget* parent)
     for (QAbstractButton* button : findChildren<QAbstractButton*>())
         button->setFocusPolicy(Qt::NoFocus);
 
-    // The tool panel slides by hand, outside every layout, so no layout knows
-    // how tall it must be: without this the window could be made so low that
-    // it squeezes the tool buttons and cuts their texts. Lower than the full
-    // icons need, the icons shrink (ToolIconFit), so the window fits a
-    // laptop's screen. The top bar already keeps the window wide enough for
-    // its buttons and for the open panel.
+    // The sliding tool panel is outside every layout, so no layout keeps the
+    // window tall enough for the tool buttons' texts (the top bar keeps it
+    // wide enough); lower than the full icons need, the icons shrink
+    // (ToolIconFit), so the window fits a laptop's screen.
     ui->side_menu->setMinimumHeight(tool_icons->least_height());
     connect(ui->btn_next, &QToolButton::clicked, this, &MainWindow::handleNextButtonClicked);
     connect(ui->btn_save_game, &QPushButton::clicked, this, &MainWindow::handleSaveButtonClicked);

@@ -56,14 +56,14 @@ void MenuWindow::new_game_clicked() { ui->pages->setCurrentWidget(ui->page_size_
 
 void MenuWindow::increase_clicked()
 {
-    if (grid_size + GRID_SIZE_STEP <= MAX_GRID_SIZE)
+    if (grid_size + GRID_SIZE_STEP <= MAX_NEW_GRID_SIZE)
         grid_size += GRID_SIZE_STEP;
     show_grid_size();
 }
 
 void MenuWindow::decrease_clicked()
 {
-    if (grid_size - GRID_SIZE_STEP >= MIN_GRID_SIZE)
+    if (grid_size - GRID_SIZE_STEP >= MIN_NEW_GRID_SIZE)
         grid_size -= GRID_SIZE_STEP;
     show_grid_size();
 }
@@ -75,9 +75,9 @@ void MenuWindow::show_grid_size()
     // the whole size, on the label and as the description of both arrows:
     // the arrow just pressed tells the new size, or that it is at a bound.
     QString spoken = tr("Map size: %1 by %1 cells").arg(grid_size);
-    if (grid_size == MAX_GRID_SIZE)
+    if (grid_size == MAX_NEW_GRID_SIZE)
         spoken = tr("Map size: %1 by %1 cells, the largest").arg(grid_size);
-    else if (grid_size == MIN_GRID_SIZE)
+    else if (grid_size == MIN_NEW_GRID_SIZE)
         spoken = tr("Map size: %1 by %1 cells, the smallest").arg(grid_size);
     ui->label_grid_size->setAccessibleName(spoken);
     ui->btn_decrease_size->setAccessibleDescription(spoken);
@@ -127,7 +127,7 @@ QString MenuWindow::why_not_a_city(CityReadReport::Problem problem) const
     case CityReadReport::NOT_A_NUMBER:
         return tr("The file does not begin with numbers, so it is not a city saved by Quillmere.");
     case CityReadReport::SIZE_OUT_OF_RANGE:
-        return tr("Its map size is out of range: a city has 1 to %1 cells a side.").arg(City::MAX_GRID_SIZE);
+        return tr("Its map size is out of range: a city has 1 to %1 cells a side.").arg(City::MAX_READABLE_GRID_SIZE);
     case CityReadReport::NO_CELLS: return tr("Its map has no cells, so there is nothing to play.");
     case CityReadReport::NONE: break;
     }

@@ -14,8 +14,8 @@ class MenuWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    static constexpr int MIN_GRID_SIZE = 10;
-    static constexpr int MAX_GRID_SIZE = 30;
+    static constexpr int MIN_NEW_GRID_SIZE = 10;
+    static constexpr int MAX_NEW_GRID_SIZE = 30;
     static constexpr int GRID_SIZE_STEP = 2;
     static constexpr int DEFAULT_GRID_SIZE = 20;
 

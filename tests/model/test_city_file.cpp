@@ -1,6 +1,6 @@
 // Reading and writing city files: the worked example in several layouts, the
 // exact bytes of a save, round trips of random cities, and files that are
-// damaged, truncated or hostile.
+// damaged, truncated or hostile, with what the reader reports about them.
 
 #include "City.h"
 #include "ModelTestSupport.h"
@@ -8,8 +8,12 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 using namespace model_test;
+
+Q_DECLARE_METATYPE(CityReadReport::Problem)
 
 namespace {
 
@@ -47,11 +51,13 @@ private slots:
     void savedBytes();
     void roundTrip_data();
     void roundTrip();
-    void damagedFiles_data();
-    void damagedFiles();
+    void fileContents_data();
+    void fileContents();
     void everyTruncationOfTheWorkedExample();
     void unreadablePaths_data();
     void unreadablePaths();
+    void failedStream();
+    void newCityIsWhole();
 };
 
 void TestCityFile::workedExampleLayouts_data()
@@ -72,6 +78,7 @@ void TestCityFile::workedExampleLayouts()
     QCOMPARE(city->get_budget(), 64);
     QCOMPARE(city->get_turn(), 5);
     QCOMPARE(describe_cells(*city), (QStringList{"5 19", "1", "3", "0"}));
+    QVERIFY(city->get_read_report().is_whole());
     for (int x = 0; x < 2; ++x)
         for (int y = 0; y < 2; ++y)
             QCOMPARE(linked_cells(*city, {x, y}), adjacent_occupied_cells(*city, {x, y}));
@@ -146,67 +153,143 @@ void TestCityFile::roundTrip()
     QCOMPARE(describe_cells(loaded), describe_cells(*original));
 }
 
-void TestCityFile::damagedFiles_data()
+// What the reader makes of a file, read through its path and from a stream
+// alike: the city, which can always be played on, and the report of what it
+// could not read. A field or cell that cannot be read ends the reading; what
+// was not read keeps the preset of a new city, and the cells after it stay
+// empty.
+void TestCityFile::fileContents_data()
 {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("budget");
     QTest::addColumn<int>("turn");
     QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<CityReadReport::Problem>("problem");
+    QTest::addColumn<int>("lostCells");
+    QTest::addColumn<bool>("budgetLost");
+    QTest::addColumn<bool>("turnLost");
     QStringList const none;
-    QTest::newRow("empty file") << "" << 0 << 150 << 1 << none;
-    QTest::newRow("only blanks") << " \n\t\r\n" << 0 << 150 << 1 << none;
-    QTest::newRow("not a number") << "abc 64 5" << 0 << 150 << 1 << none;
-    QTest::newRow("a lone minus sign") << "- 2 64 5" << 0 << 150 << 1 << none;
-    QTest::newRow("negative size") << "-1 64 5" << 0 << 150 << 1 << none;
-    QTest::newRow("most negative size") << "-2147483648 64 5" << 0 << 150 << 1 << none;
-    QTest::newRow("size above the maximum") << "1001 64 5" << 0 << 150 << 1 << none;
-    QTest::newRow("size beyond 32 bits") << "4294967298 64 5 1 1 1 1" << 0 << 150 << 1 << none;
-    QTest::newRow("size of endless digits")
-        << QString(5000, '9') + " 64 5" << 0 << 150 << 1 << none;
-    QTest::newRow("size only") << "2" << 2 << 150 << 1 << QStringList{"0", "0", "0", "0"};
-    QTest::newRow("no turn") << "2 64" << 2 << 64 << 1 << QStringList{"0", "0", "0", "0"};
+    QStringList const empty{"0", "0", "0", "0"};
+    auto const whole = CityReadReport::NONE;
+    auto const no_city = [](char const* name, QByteArray const& text, CityReadReport::Problem problem) {
+        QTest::newRow(name) << text << 0 << 150 << 1 << QStringList() << problem << 0 << false << false;
+    };
+
+    QTest::newRow("negative figures as stored")
+        << QByteArray("1 -40 -3 6 -7") << 1 << -40 << -3 << QStringList{"6 -7"} << whole << 0 << false << false;
+    QTest::newRow("the largest budget, the smallest turn")
+        << QByteArray("1 2147483647 -2147483648 5 2147483647") << 1 << INT_MAX_ << INT_MIN_
+        << QStringList{"5 2147483647"} << whole << 0 << false << false;
+
+    no_city("empty file", "", CityReadReport::EMPTY);
+    no_city("only blanks", " \n\t\r\n", CityReadReport::EMPTY);
+    no_city("not a number", "abc 64 5", CityReadReport::NOT_A_NUMBER);
+    no_city("a password file", "root:x:0:0:root:/root:/bin/bash\n", CityReadReport::NOT_A_NUMBER);
+    no_city("a picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), CityReadReport::NOT_A_NUMBER);
+    no_city("a lone minus sign", "- 2 64 5", CityReadReport::NOT_A_NUMBER);
+    no_city("negative size", "-1 64 5", CityReadReport::SIZE_OUT_OF_RANGE);
+    no_city("most negative size", "-2147483648 64 5", CityReadReport::SIZE_OUT_OF_RANGE);
+    no_city("size above the maximum", "1001 64 5", CityReadReport::SIZE_OUT_OF_RANGE);
+    no_city("size beyond 32 bits", "4294967298 64 5 1 1 1 1", CityReadReport::SIZE_OUT_OF_RANGE);
+    no_city("size of endless digits", QByteArray(5000, '9') + " 64 5", CityReadReport::SIZE_OUT_OF_RANGE);
+    QTest::newRow("size 0") << QByteArray("0 64 5") << 0 << 64 << 5 << none << CityReadReport::NO_CELLS << 0
+                            << false << false;
+
+    QTest::newRow("size only") << QByteArray("2") << 2 << 150 << 1 << empty << whole << 4 << true << true;
+    // A budget that was read is kept when the turn after it is lost.
+    QTest::newRow("ends after the budget")
+        << QByteArray("2\n64\n") << 2 << 64 << 1 << empty << whole << 4 << false << true;
+    QTest::newRow("turn not a number")
+        << QByteArray("2 64 fifth 1 1 1 1") << 2 << 64 << 1 << empty << whole << 4 << false << true;
     QTest::newRow("budget not a number")
-        << "2 lots 5 1 1 1 1" << 2 << 150 << 1 << QStringList{"0", "0", "0", "0"};
+        << QByteArray("2 lots 5 1 1 1 1") << 2 << 150 << 1 << empty << whole << 4 << true << true;
+    // Just past the 32-bit range, and past it by a digit more, where the
+    // reader stops adding digits.
+    QTest::newRow("budget one above the largest")
+        << QByteArray("2 2147483648 5 1 1 1 1") << 2 << 150 << 1 << empty << whole << 4 << true << true;
+    QTest::newRow("budget one below the smallest")
+        << QByteArray("2 -2147483649 5 1 1 1 1") << 2 << 150 << 1 << empty << whole << 4 << true << true;
+    QTest::newRow("budget ten times the largest")
+        << QByteArray("2 21474836470 5 1 1 1 1") << 2 << 150 << 1 << empty << whole << 4 << true << true;
+    QTest::newRow("no cells at the largest size")
+        << QByteArray("1000 64 5") << 1000 << 64 << 5 << none << whole << 1000 * 1000 << false << false;
     QTest::newRow("ends after a house's type")
-        << "2 64 5 1 5" << 2 << 64 << 5 << QStringList{"1", "0", "0", "0"};
+        << QByteArray("2 64 5 1 5") << 2 << 64 << 5 << QStringList{"1", "0", "0", "0"} << whole << 3 << false
+        << false;
     QTest::newRow("ends after the first cell")
-        << "2 64 5 5 19" << 2 << 64 << 5 << QStringList{"5 19", "0", "0", "0"};
+        << QByteArray("2 64 5 5 19") << 2 << 64 << 5 << QStringList{"5 19", "0", "0", "0"} << whole << 3 << false
+        << false;
     QTest::newRow("word among the cells")
-        << "2 64 5 5 19 clinic 3 0" << 2 << 64 << 5 << QStringList{"5 19", "0", "0", "0"};
+        << QByteArray("2 64 5 5 19 clinic 3 0") << 2 << 64 << 5 << QStringList{"5 19", "0", "0", "0"} << whole << 3
+        << false << false;
+    // A sign is taken with the number it should begin, so nothing after it
+    // is in step with the cells.
+    QTest::newRow("a lone sign among the cells")
+        << QByteArray("2 64 5 5 19 - 3 0") << 2 << 64 << 5 << QStringList{"5 19", "0", "0", "0"} << whole << 3
+        << false << false;
     QTest::newRow("word as a population")
-        << "2 64 5 1 6 many 3 3" << 2 << 64 << 5 << QStringList{"1", "0", "0", "0"};
-    QTest::newRow("decimal point stops the reading")
-        << "2 64 5 5 19.5 3 3 3" << 2 << 64 << 5 << QStringList{"5 19", "0", "0", "0"};
-    QTest::newRow("population beyond 32 bits leaves its cell empty")
-        << "2 64 5 5 3000000000 1 3 6 -2147483649" << 2 << 64 << 5
-        << QStringList{"0", "1", "3", "0"};
-    QTest::newRow("cell number beyond 32 bits is an empty cell")
-        << "2 64 5 99999999999 1 3 5 7" << 2 << 64 << 5 << QStringList{"0", "1", "3", "5 7"};
-    QTest::newRow("unknown cell numbers, reading goes on")
-        << "2 64 5 7 -1 5 999 1" << 2 << 64 << 5 << QStringList{"0", "0", "5 999", "1"};
-    QTest::newRow("no cells at all at the largest size")
-        << "1000 64 5" << 1000 << 64 << 5 << QStringList();
+        << QByteArray("2 64 5 1 6 many 3 3") << 2 << 64 << 5 << QStringList{"1", "0", "0", "0"} << whole << 3
+        << false << false;
+    QTest::newRow("a lone sign as a population")
+        << QByteArray("2 64 5 5 + 3 1 1") << 2 << 64 << 5 << empty << whole << 4 << false << false;
+    QTest::newRow("decimal point")
+        << QByteArray("2 64 5 5 19.5 3 3 3") << 2 << 64 << 5 << QStringList{"5 19", "0", "0", "0"} << whole << 3
+        << false << false;
+
+    // A cell that holds no building the game knows stands empty, and the
+    // reading goes on.
+    QTest::newRow("unknown building numbers")
+        << QByteArray("2 64 5 7 -1 5 999 1") << 2 << 64 << 5 << QStringList{"0", "0", "5 999", "1"} << whole << 2
+        << false << false;
+    QTest::newRow("populations at the 32-bit edges and just past them")
+        << QByteArray("2 64 5 5 2147483648 6 -2147483649 5 2147483647 6 -2147483648") << 2 << 64 << 5
+        << QStringList{"0", "0", "5 2147483647", "6 -2147483648"} << whole << 2 << false << false;
+    QTest::newRow("populations far beyond 32 bits")
+        << QByteArray("2 64 5 5 3000000000 1 6 21474836470 5 -21474836480") << 2 << 64 << 5
+        << QStringList{"0", "1", "0", "0"} << whole << 3 << false << false;
+    QTest::newRow("cell number beyond 32 bits")
+        << QByteArray("2 64 5 99999999999 1 3 5 7") << 2 << 64 << 5 << QStringList{"0", "1", "3", "5 7"} << whole
+        << 1 << false << false;
 }
 
-void TestCityFile::damagedFiles()
+void TestCityFile::fileContents()
 {
-    QFETCH(QString, text);
+    QFETCH(QByteArray, text);
     QFETCH(int, size);
     QFETCH(int, budget);
     QFETCH(int, turn);
     QFETCH(QStringList, cells);
-    auto city = city_from_text(text.toStdString());
-    QCOMPARE(city->get_grid_size(), size);
-    QCOMPARE(city->get_budget(), budget);
-    QCOMPARE(city->get_turn(), turn);
-    if (size <= 2)
-        QCOMPARE(describe_cells(*city), cells);
-    else
-        QCOMPARE(city->get_population_growth_rate(), 0);  // every cell empty
-    // Whatever was read plays on.
-    city->move_to_next_turn();
-    QVERIFY(city->get_turn() == turn + 1);
+    QFETCH(CityReadReport::Problem, problem);
+    QFETCH(int, lostCells);
+    QFETCH(bool, budgetLost);
+    QFETCH(bool, turnLost);
+    std::string const bytes = text.toStdString();
+    ScratchFolder const folder;
+    std::string const path = folder.path_of("city.txt");
+    QVERIFY(write_file(path, bytes));
+    std::unique_ptr<City> const from_path = std::make_unique<City>(path);
+    std::unique_ptr<City> const from_stream = city_from_text(bytes);
+
+    for (City* city : {from_path.get(), from_stream.get()}) {
+        QCOMPARE(city->get_grid_size(), size);
+        QCOMPARE(city->get_budget(), budget);
+        QCOMPARE(city->get_turn(), turn);
+        if (size <= 2)
+            QCOMPARE(describe_cells(*city), cells);
+        else
+            QCOMPARE(city->get_population_growth_rate(), 0);  // every cell empty
+        CityReadReport const& report = city->get_read_report();
+        QCOMPARE(report.problem, problem);
+        QCOMPARE(report.lost_cells, lostCells);
+        QCOMPARE(report.budget_lost, budgetLost);
+        QCOMPARE(report.turn_lost, turnLost);
+        QCOMPARE(report.holds_city(), problem == CityReadReport::NONE);
+        QCOMPARE(report.is_whole(), report.holds_city() && lostCells == 0);
+        // Whatever was read plays on.
+        city->move_to_next_turn();
+        QCOMPARE(city->get_turn(), turn + 1);
+    }
 }
 
 // Cutting the worked example anywhere leaves a playable city whose cells are
@@ -262,6 +345,22 @@ void TestCityFile::unreadablePaths()
     QCOMPARE(city->get_grid_size(), 0);
     QCOMPARE(city->get_budget(), 150);
     QCOMPARE(city->get_turn(), 1);
+}
+
+void TestCityFile::failedStream()
+{
+    ScratchFolder const folder;
+    std::ifstream missing(folder.path_of("missing.txt"));
+    City const city(missing);
+    QCOMPARE(city.get_read_report().problem, CityReadReport::CANNOT_OPEN);
+    QCOMPARE(city.get_grid_size(), 0);
+}
+
+void TestCityFile::newCityIsWhole()
+{
+    City const city(10);
+    QVERIFY(city.get_read_report().is_whole());
+    QCOMPARE(city.get_read_report().lost_cells, 0);
 }
 
 QTEST_APPLESS_MAIN(TestCityFile)

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -90,6 +91,7 @@ private slots:
     void namesOfAnyLengthAreSaved();
     void impossibleTargetsAreRefused_data();
     void impossibleTargetsAreRefused();
+    void fileSizeLimitKeepsOldFile_data();
     void fileSizeLimitKeepsOldFile();
     void systemRefusals_data();
     void systemRefusals();
@@ -97,6 +99,8 @@ private slots:
     void symbolicLinkKeepsPointing();
     void ownerAndGroupKept_data();
     void ownerAndGroupKept();
+    void noDescriptorLeftOpen_data();
+    void noDescriptorLeftOpen();
 
 private:
     std::unique_ptr<ScratchFolder> folder;
@@ -235,39 +239,58 @@ void TestCitySave::impossibleTargetsAreRefused()
     QCOMPARE(read_file(here.path_of("folder/inside.txt")), OLD_CONTENT);
 }
 
-// A child process with a file-size limit below the city's size: the write
-// stops short, and the save must say so ("File too large") and keep the old
-// file.
+void TestCitySave::fileSizeLimitKeepsOldFile_data()
+{
+    QTest::addColumn<int>("short_by");  // bytes the limit lies below the new file's size
+    QTest::newRow("far below the file's size") << 700;
+    // All but the last byte written.
+    QTest::newRow("one byte short") << 1;
+    // The whole file within the limit: the save goes through.
+    QTest::newRow("exactly the file's size") << 0;
+}
+
+// A child process with a file-size limit. Below the new file's size, by one
+// byte or by most of it, the write stops short, and the save must say so
+// ("File too large") and keep the old file; at exactly its size the whole
+// file fits and the save goes through.
 void TestCitySave::fileSizeLimitKeepsOldFile()
 {
+    QFETCH(int, short_by);
+    City big(20);  // 3 header lines and 400 cells: over 800 bytes
+    std::string const measured = folder->path_of("measured.txt");
+    QVERIFY(big.save(measured));
+    std::string const whole = read_file(measured);
+    QVERIFY(fs::remove(measured));
+    rlim_t const limit_bytes = whole.size() - static_cast<rlim_t>(short_by);
+    bool const too_large = short_by > 0;
     std::string const path = folder->path_of("city.txt");
     QVERIFY(write_file(path, OLD_CONTENT));
-    City big(20);  // 3 header lines and 400 cells: over 800 bytes
-    constexpr rlim_t LIMIT_BYTES = 100;
+    constexpr int WRONG_OUTCOME = 101;
 
     pid_t const child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit const limit{LIMIT_BYTES, LIMIT_BYTES};
+        rlimit const limit{limit_bytes, limit_bytes};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             ::_exit(2);
         file_replacement::Result const result = big.save_reporting(path);
-        ::_exit(result.outcome == file_replacement::Result::UNCHANGED ? result.error : 1);
+        auto const expected = too_large ? file_replacement::Result::UNCHANGED : file_replacement::Result::REPLACED;
+        ::_exit(result.outcome == expected ? result.error : WRONG_OUTCOME);
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), EFBIG);
-    QCOMPARE(read_file(path), OLD_CONTENT);
+    QCOMPARE(WEXITSTATUS(status), too_large ? EFBIG : 0);
+    QCOMPARE(read_file(path), too_large ? OLD_CONTENT : whole);
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 
     // Without the limit the same save succeeds.
     QVERIFY(big.save(path));
-    QCOMPARE(City(path).get_grid_size(), 20);
+    QCOMPARE(read_file(path), whole);
 }
 
-enum Refusal { UNSYNCED_FOLDER, NO_LOCKS, NAMES_TAKEN, NOTHING_WRITTEN };
+enum Refusal { UNSYNCED_FILE, UNSYNCED_FOLDER, NO_LOCKS, NAMES_TAKEN, LOCKS_TAKEN, NOTHING_WRITTEN };
 Q_DECLARE_METATYPE(Refusal)
 
 void TestCitySave::systemRefusals_data()
@@ -275,6 +298,9 @@ void TestCitySave::systemRefusals_data()
     QTest::addColumn<Refusal>("refusal");
     QTest::addColumn<int>("outcome");  // a file_replacement::Result::Outcome
     QTest::addColumn<int>("error");    // 0: saved and synced
+    // The new city never reached the disk: the old file stays, and the save
+    // says why.
+    QTest::newRow("a file that cannot sync") << UNSYNCED_FILE << int(file_replacement::Result::UNCHANGED) << EIO;
     // Everything but the last step, the folder's sync after the rename, goes
     // through: the path holds the new city whole, and the save says that
     // only its safety on the disk is unconfirmed.
@@ -286,6 +312,11 @@ void TestCitySave::systemRefusals_data()
     QTest::newRow("a filesystem without locks") << NO_LOCKS << int(file_replacement::Result::REPLACED) << 0;
     // Every new name already taken: the save gives up after its tries.
     QTest::newRow("no free temporary name") << NAMES_TAKEN << int(file_replacement::Result::UNCHANGED) << EEXIST;
+    // Every new name's lock held, as if each were taken by another game's
+    // clean-up the moment it was made: the save gives up the same way, with
+    // the same reason, not the lock's "Resource temporarily unavailable".
+    QTest::newRow("every temporary name locked at once")
+        << LOCKS_TAKEN << int(file_replacement::Result::UNCHANGED) << EEXIST;
     // A write that takes nothing, with no error of its own: the save stops
     // rather than try for ever, and calls it an input/output error.
     QTest::newRow("a write that takes nothing") << NOTHING_WRITTEN << int(file_replacement::Result::UNCHANGED) << EIO;
@@ -307,6 +338,9 @@ void TestCitySave::systemRefusals()
     if (child == 0) {
         bool filtered = false;
         switch (refusal) {
+        case UNSYNCED_FILE:
+            filtered = failing_sync::make_syncs_fail();
+            break;
         case UNSYNCED_FOLDER:
             // The one descriptor the save opens first is its folder's.
             filtered = failing_sync::make_syncs_fail(failing_sync::next_descriptor());
@@ -316,6 +350,9 @@ void TestCitySave::systemRefusals()
             break;
         case NAMES_TAKEN:
             filtered = failing_sync::make_call_fail(__NR_openat, EEXIST, 2, O_EXCL);
+            break;
+        case LOCKS_TAKEN:
+            filtered = failing_sync::make_call_fail(__NR_flock, EWOULDBLOCK);
             break;
         case NOTHING_WRITTEN:
             // Error number 0: the kernel answers 0 without writing.
@@ -335,6 +372,10 @@ void TestCitySave::systemRefusals()
     QCOMPARE(WEXITSTATUS(status), error);
     bool const in_place = outcome != int(file_replacement::Result::UNCHANGED);
     QCOMPARE(read_file(path), in_place ? WORKED_EXAMPLE : OLD_CONTENT);
+    // The clean-up that seemed to hold each lock would have removed its
+    // file; here none does, so the next save of the city does.
+    if (refusal == LOCKS_TAKEN)
+        QVERIFY(city->save(path));
     QCOMPARE(folder_listing(folder->path()), QStringList{"city.txt"});
 }
 
@@ -439,6 +480,53 @@ void TestCitySave::ownerAndGroupKept()
     QCOMPARE(uint(info.st_uid), owner);
     QCOMPARE(uint(info.st_gid), group);
     QCOMPARE(info.st_mode & 0777, mode_t{0664});
+}
+
+namespace {
+
+// The descriptors this process has open, the listing's own among them.
+int open_descriptors()
+{
+    int count = 0;
+    for (fs::directory_iterator entry("/proc/self/fd"); entry != fs::directory_iterator(); ++entry)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+void TestCitySave::noDescriptorLeftOpen_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("a save") << "city.txt" << true;
+    QTest::newRow("a save refused: a folder at the path") << "folder" << false;
+}
+
+// A game started with its standard input closed: the save's first open gets
+// descriptor 0, which must be closed again like every other it opens, so
+// that saving again and again leaks nothing.
+void TestCitySave::noDescriptorLeftOpen()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, saved);
+    QVERIFY(fs::create_directory(folder->path_of("folder")));
+    std::string const path = folder->path_of(target.toStdString());
+    int const kept_input = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(STDIN_FILENO);
+    int const first_free = failing_sync::next_descriptor();
+    int const before = open_descriptors();
+    bool const result = city->save(path);
+    int const after = open_descriptors();
+    int const free_after = failing_sync::next_descriptor();
+    if (kept_input >= 0) {
+        ::dup2(kept_input, STDIN_FILENO);
+        ::close(kept_input);
+    }
+    QCOMPARE(first_free, STDIN_FILENO);
+    QCOMPARE(result, saved);
+    QCOMPARE(after, before);
+    QCOMPARE(free_after, STDIN_FILENO);
 }
 
 QTEST_APPLESS_MAIN(TestCitySave)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -49,7 +50,14 @@ GameFixture::GameFixture(int grid_size, int budget, std::vector<Placement> const
     std::vector<int> cells(static_cast<size_t>(grid_size) * grid_size, 0);
     for (Placement const& placement : buildings)
         cells[static_cast<size_t>(placement.cell.x) * grid_size + placement.cell.y] = placement.type;
-    city = new City(write_city(folder, grid_size, budget, cells));
+    show(new City(write_city(folder, grid_size, budget, cells)));
+}
+
+GameFixture::GameFixture(std::string const& city_file) { show(new City(city_file)); }
+
+void GameFixture::show(City* played)
+{
+    city = played;
     window = std::make_unique<MainWindow>(city);
     window->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
     // Stopped before the wait for the window: a slow build (the sanitizer
@@ -241,13 +249,14 @@ QImage plain_drawing(GameWidget& map, qreal ratio)
 
 QStringList expected_statistics_lines(City const& city)
 {
+    auto const decimal = [](int figure) { return QString::fromStdString(std::to_string(figure)); };
     return {
-        QStringLiteral("Turn %1: $%2").arg(city.get_turn()).arg(city.get_budget()),
-        QStringLiteral("Revenue: %1").arg(city.get_revenue()),
-        QStringLiteral("Max Population: %1").arg(city.get_max_population()),
-        QStringLiteral("Population: %1").arg(city.get_population()),
-        QStringLiteral("Population Change: %1").arg(city.get_population_growth()),
-        QStringLiteral("Population Growth Rate: %1").arg(city.get_population_growth_rate()),
+        QStringLiteral("Turn ") + decimal(city.get_turn()) + QStringLiteral(": $") + decimal(city.get_budget()),
+        QStringLiteral("Revenue: ") + decimal(city.get_revenue()),
+        QStringLiteral("Max Population: ") + decimal(city.get_max_population()),
+        QStringLiteral("Population: ") + decimal(city.get_population()),
+        QStringLiteral("Population Change: ") + decimal(city.get_population_growth()),
+        QStringLiteral("Population Growth Rate: ") + decimal(city.get_population_growth_rate()),
     };
 }
 

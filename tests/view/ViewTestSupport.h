@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class GameWidget;
@@ -33,9 +34,14 @@ struct GameFixture {
     City* city = nullptr;
 
     GameFixture(int grid_size, int budget, std::vector<Placement> const& buildings = {});
+    // The city read from the file.
+    explicit GameFixture(std::string const& city_file);
     // Every cell built, the six kinds in diagonal stripes.
     static std::unique_ptr<GameFixture> fully_built(int grid_size);
     ~GameFixture();
+
+private:
+    void show(City* played);
 };
 
 // The map view's own drawing, without the game window's widgets over it, on
@@ -53,7 +59,8 @@ QImage plain_drawing(GameWidget& map, qreal ratio = 1);
 void move_pointer(GameWidget& map, QPoint position);
 
 // The statistics panel's lines for the city, written here from the city's
-// own figures in the panel's words, independently of the map view.
+// own figures in the panel's words and in decimal, independently of the map
+// view.
 QStringList expected_statistics_lines(City const& city);
 
 // The colour a translucent fill gives over the map's background.

@@ -5,12 +5,12 @@
 #include "GameWidget.h"
 #include "MainWindow.h"
 
-#include "MapPainter.h"
-
 #include <QPainter>
 #include <QTest>
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 class TestMapDrawing : public QObject {
     Q_OBJECT
@@ -38,6 +38,12 @@ QColor line_colour(GameWidget& map) { return map.palette().color(map.foregroundR
 // a few pixels past it on either side.
 constexpr int LINK_WIDTH_PX = 7;
 constexpr int LINK_PROBE_ROWS = 6;
+
+// The statistics are written 25 pixels high, in bold.
+constexpr int STATISTICS_FONT_PIXELS = 25;
+
+// A city with every figure of its panel of two digits or more.
+QString const SAMPLE_CITY = QStringLiteral(QUILLMERE_SOURCE_DIR "/docs/sample-city.txt");
 
 }  // namespace
 
@@ -173,29 +179,46 @@ void TestMapDrawing::previewBlinks()
 
 void TestMapDrawing::statisticsPanelShowsTheFigures_data()
 {
+    QTest::addColumn<QString>("city_file");  // empty: the 6 x 6 city built here
     QTest::addColumn<int>("budget");
     QTest::addColumn<int>("turns");
-    QTest::newRow("a new city in debt") << -25 << 0;
-    // Every figure of two digits or more.
-    QTest::newRow("a grown city") << 1234567 << 11;
+    QTest::addColumn<bool>("several_digits");  // every figure of two digits or more
+    QTest::newRow("a new city in debt") << QString() << -25 << 0 << false;
+    // A budget of seven digits, and a population that has stopped changing.
+    QTest::newRow("a grown city") << QString() << 1234567 << 11 << false;
+    // Every figure of two digits or more, so that a figure written in any
+    // other base reads differently.
+    QTest::newRow("the sample city") << SAMPLE_CITY << 0 << 0 << true;
 }
 
 // The panel's lines, written from the model's figures in plain decimal, and
-// drawn as the panel draws them, must match the map view's pixels.
+// drawn in the panel's font as the game's rules give it, must match the map
+// view's pixels.
 void TestMapDrawing::statisticsPanelShowsTheFigures()
 {
+    QFETCH(QString, city_file);
     QFETCH(int, budget);
     QFETCH(int, turns);
+    QFETCH(bool, several_digits);
     std::vector<Placement> homes_and_mines;
     for (int x = 0; x < 6; ++x)
         for (int y = 0; y < 6; ++y)
             homes_and_mines.push_back({{x, y}, (x + y) % 3 == 0 ? Building::GOLD_MINE
                                                : (x + y) % 3 == 1 ? Building::APARTMENT
                                                                   : Building::CLINIC});
-    GameFixture game(6, budget, turns > 0 ? homes_and_mines : std::vector<Placement>{});
+    std::unique_ptr<GameFixture> const played =
+        city_file.isEmpty()
+            ? std::make_unique<GameFixture>(6, budget, turns > 0 ? homes_and_mines : std::vector<Placement>{})
+            : std::make_unique<GameFixture>(city_file.toStdString());
+    GameFixture& game = *played;
     for (int turn = 0; turn < turns; ++turn)
         game.city->move_to_next_turn();
     City const& city = *game.city;
+    if (several_digits) {
+        for (int figure : {city.get_turn(), city.get_budget(), city.get_revenue(), city.get_max_population(),
+                           city.get_population(), city.get_population_growth(), city.get_population_growth_rate()})
+            QVERIFY2(std::abs(figure) >= 10, qPrintable(QStringLiteral("%1 has a single digit").arg(figure)));
+    }
     QStringList const lines = expected_statistics_lines(city);
     qInfo("%s", qPrintable(lines.join(QStringLiteral(" | "))));
 
@@ -207,7 +230,11 @@ void TestMapDrawing::statisticsPanelShowsTheFigures()
     {
         QPainter painter(&expected);
         painter.setPen(line_colour(*game.map));
-        painter.setFont(MapPainter::statistics_font());
+        QFont font;
+        font.setPixelSize(STATISTICS_FONT_PIXELS);
+        font.setWeight(QFont::Bold);
+        font.setFamily(QStringLiteral("Comic Sans MS"));
+        painter.setFont(font);
         for (int line = 0; line < lines.size(); ++line)
             painter.drawText(QRect(10, 50 + 50 * line, 500, 50), Qt::AlignTop, lines[line]);
     }

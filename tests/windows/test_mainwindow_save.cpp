@@ -4,7 +4,6 @@
 // the system's reason, while the game goes on with the same city.
 
 #include "City.h"
-#include "FailingSync.h"
 #include "WindowTestSupport.h"
 #include "MainWindow.h"
 #include "PlayerMessage.h"
@@ -22,12 +21,7 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <csignal>
 #include <memory>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -60,8 +54,8 @@ private slots:
     void failed_save_is_reported_and_game_goes_on();
     void paths_break_only_after_separators_data();
     void paths_break_only_after_separators();
-    void failure_on_the_disk_is_reported_data();
-    void failure_on_the_disk_is_reported();
+    void save_outcome_is_told_data();
+    void save_outcome_is_told();
 
 private:
     // Clicks "Save City" with the dialog answered by the given function and
@@ -249,90 +243,39 @@ void TestMainWindowSave::failed_save_is_reported_and_game_goes_on()
     QCOMPARE(city->get_turn(), 6);
 }
 
-namespace {
+Q_DECLARE_METATYPE(file_replacement::Result::Outcome)
 
-// How a save went in a child process whose disk misbehaves as asked, sent
-// back through a pipe: the child's syncs or its file size are limited, which
-// cannot be undone, so the game's own process stays untouched.
-enum class Disk { FILE_SYNC_FAILS, FOLDER_SYNC_FAILS, FILE_SIZE_LIMIT };
-
-bool save_in_child(City const& city, std::string const& path, Disk disk, file_replacement::Result& result)
+void TestMainWindowSave::save_outcome_is_told_data()
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return false;
-    pid_t const child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        ::close(channel[0]);
-        bool ready = true;
-        if (disk == Disk::FILE_SIZE_LIMIT) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            constexpr rlim_t LIMIT_BYTES = 10;
-            rlimit const limit{LIMIT_BYTES, LIMIT_BYTES};
-            ready = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-        } else {
-            // The save opens its folder first, so it gets the lowest free
-            // descriptor.
-            int const only = disk == Disk::FOLDER_SYNC_FAILS ? failing_sync::next_descriptor() : -1;
-            ready = failing_sync::make_syncs_fail(only);
-        }
-        file_replacement::Result const outcome =
-            ready ? city.save_reporting(path) : file_replacement::Result{file_replacement::Result::REPLACED, -1};
-        int const sent[2] = {int(outcome.outcome), outcome.error};
-        ::_exit(::write(channel[1], sent, sizeof sent) == sizeof sent ? 0 : 1);
-    }
-    ::close(channel[1]);
-    int received[2] = {0, 0};
-    bool const read = ::read(channel[0], received, sizeof received) == sizeof received;
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    result = file_replacement::Result{file_replacement::Result::Outcome(received[0]), received[1]};
-    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0 && result.error != -1;
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Disk)
-
-void TestMainWindowSave::failure_on_the_disk_is_reported_data()
-{
-    QTest::addColumn<Disk>("disk");
+    QTest::addColumn<file_replacement::Result::Outcome>("outcome");
+    QTest::addColumn<int>("error");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("file");
     QString const not_saved = QStringLiteral("The city could not be saved to %1.\n\n"
                                              "The system's answer: %2.\n\n"
                                              "Any file already there is as it was.");
-    QTest::newRow("a file-size limit") << Disk::FILE_SIZE_LIMIT << not_saved.arg("%1", "File too large")
-                                            << QByteArray("older");
-    QTest::newRow("the file cannot be synced") << Disk::FILE_SYNC_FAILS << not_saved.arg("%1", "Input/output error")
-                                               << QByteArray("older");
+    QTest::newRow("a file-size limit")
+        << file_replacement::Result::UNCHANGED << EFBIG << not_saved.arg("%1", "File too large");
+    QTest::newRow("the file cannot be synced")
+        << file_replacement::Result::UNCHANGED << EIO << not_saved.arg("%1", "Input/output error");
     QTest::newRow("only the folder cannot be synced")
-        << Disk::FOLDER_SYNC_FAILS
+        << file_replacement::Result::NOT_SYNCED << EIO
         << QStringLiteral("The city was saved to %1, but the system could not confirm that it is safely on the "
                           "disk.\n\nThe system's answer: Input/output error.\n\n"
                           "The file holds the new city. If the computer loses power or crashes before the disk "
-                          "has caught up, the file may be back as it was before this save.")
-        << SMALL_CITY;
+                          "has caught up, the file may be back as it was before this save.");
 }
 
-// Failures the game can meet only on a real disk, made in a child process;
-// the text is the one the game window shows for the result.
-void TestMainWindowSave::failure_on_the_disk_is_reported()
+// The text the game window shows for a save's result; how the disk comes to
+// give each result is the model's tests' concern.
+void TestMainWindowSave::save_outcome_is_told()
 {
-    QFETCH(Disk, disk);
+    QFETCH(file_replacement::Result::Outcome, outcome);
+    QFETCH(int, error);
     QFETCH(QString, text);
-    QFETCH(QByteArray, file);
-    QString const path = write_file(*folder, QStringLiteral("saved.txt"), "older");
+    QString const path = QStringLiteral("/home/player/my city.txt");
 
-    file_replacement::Result result;
-    if (!save_in_child(*window->get_city(), path.toStdString(), disk, result))
-        QSKIP("this system does not let a process filter its own system calls or limit its files");
-
-    QCOMPARE(as_read(MainWindow::save_outcome_text(path, result)), text.arg(path));
-    QCOMPARE(read_all(path), file);
+    QCOMPARE(MainWindow::save_outcome_text(path, file_replacement::Result{outcome, error}),
+             text.arg(path_for_message(path)));
 }
 
 // A path in a message may wrap only after a "/": every other pair of

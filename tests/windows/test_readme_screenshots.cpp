@@ -1,21 +1,25 @@
-// The README's screenshots against today's game. They cannot be compared
-// pixel for pixel cheaply, so the README quotes the statistics panel the
-// sample city's screenshots show, and this test holds that quote to the
-// figures the game works out for the sample city now, and the pictures'
-// sizes to the windows' sizes. A change of the rules or of the windows that
-// leaves the screenshots stale fails here: retake them with
-// scripts/screenshots.sh and update the quote.
+// The README against today's game. Its screenshots cannot be compared pixel
+// for pixel cheaply, so the README quotes the statistics panel of the sample
+// city they show, and this test holds that quote to the lines the game's
+// panel shows for the sample city now, the prices it quotes to the tool
+// buttons' and the pictures' sizes to the windows' sizes. A stale README, or
+// a change of the rules, the panel or the windows that leaves the screenshots
+// stale, fails here: retake them with scripts/screenshots.sh and update the
+// quote.
 
+#include "BuildingCatalogue.h"
 #include "City.h"
 #include "WindowTestSupport.h"
 #include "MainWindow.h"
+#include "MapPainter.h"
 #include "MenuWindow.h"
-#include "ViewTestSupport.h"
 
 #include <QFile>
 #include <QImageReader>
+#include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 class TestReadmeScreenshots : public QObject {
@@ -24,7 +28,8 @@ class TestReadmeScreenshots : public QObject {
 private slots:
     void initTestCase() { prepare_window_tests(); }
 
-    void readmeQuotesTheSampleCitysFigures();
+    void readmeQuotesTheSampleCitysPanel();
+    void readmeQuotesThePrices();
     void screenshotsShowTheWholeWindows_data();
     void screenshotsShowTheWholeWindows();
 };
@@ -38,27 +43,65 @@ constexpr int HIGH_DENSITY_FACTOR = 2;
 
 QString screenshot(QString const& name) { return SOURCE_DIR + QStringLiteral("/docs/screenshots/%1.png").arg(name); }
 
+QString readme_text()
+{
+    QFile readme(SOURCE_DIR + QStringLiteral("/README.md"));
+    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(readme.readAll());
+}
+
+// The README quotes the panel as an indented block, one line of the panel a
+// line, beginning with the turn.
+QStringList quoted_panel(QString const& readme, int line_count)
+{
+    QStringList const lines = readme.split(QLatin1Char('\n'));
+    for (int index = 0; index < lines.size(); ++index) {
+        if (!lines[index].startsWith(QStringLiteral("    Turn ")))
+            continue;
+        QStringList quote;
+        for (QString const& line : lines.mid(index, line_count))
+            quote << line.trimmed();
+        return quote;
+    }
+    return {};
+}
+
 }  // namespace
 
-// The panel's lines in its own words, as the map view draws them.
-void TestReadmeScreenshots::readmeQuotesTheSampleCitysFigures()
+// The lines the map view's panel shows for the sample city, as loaded.
+void TestReadmeScreenshots::readmeQuotesTheSampleCitysPanel()
 {
     City const city(SAMPLE_CITY.toStdString());
     QVERIFY(city.get_read_report().is_whole());
-    QStringList const panel = expected_statistics_lines(city);
-    QString const quote =
-        QStringLiteral("The screenshots show `docs/sample-city.txt` as loaded and then zoomed out by one wheel notch, "
-                       "so that the whole 10 x 10 map fits the window: ") +
-        panel.join(QStringLiteral(", ")) +
-        QLatin1Char('.');
+    QStringList const panel = MapPainter::statistics_lines(city);
+    QString const readme = readme_text();
+    QVERIFY(!readme.isEmpty());
+    QStringList const quote = quoted_panel(readme, int(panel.size()));
+    QVERIFY2(!quote.isEmpty(), "the README quotes no panel (an indented block beginning with \"Turn \")");
+    QCOMPARE(quote, panel);
+}
 
-    QFile readme(SOURCE_DIR + QStringLiteral("/README.md"));
-    QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+// "Clinic $50, Hospital $500, ...": every tool button's text, in the
+// catalogue's order, as a game window shows it.
+void TestReadmeScreenshots::readmeQuotesThePrices()
+{
+    MainWindow window(new City(MenuWindow::MIN_NEW_GRID_SIZE));
+    QList<QToolButton*> const buttons = window.findChildren<QToolButton*>();
+    QStringList prices;
+    for (BuildingKind const& kind : building_catalogue::KINDS) {
+        QString const name = MainWindow::tr(kind.name);
+        auto const button = std::find_if(buttons.begin(), buttons.end(), [&](QToolButton const* candidate) {
+            return candidate->text().startsWith(name + QStringLiteral(" $"));
+        });
+        QVERIFY2(button != buttons.end(), qPrintable(QStringLiteral("no tool button for ") + name));
+        prices << (*button)->text();
+    }
+    QString const quote = prices.join(QStringLiteral(", "));
     // Lines wrap anywhere in the README.
-    QString const text = QString::fromUtf8(readme.readAll()).simplified();
-    QVERIFY2(text.contains(quote),
-             qPrintable(QStringLiteral("the README does not quote the sample city as the game shows it now:\n  ") +
-                        quote + QStringLiteral("\nretake the screenshots (scripts/screenshots.sh) and update it")));
+    QVERIFY2(readme_text().simplified().contains(quote),
+             qPrintable(QStringLiteral("the README does not quote the prices as the game shows them now:\n  ") +
+                        quote));
 }
 
 void TestReadmeScreenshots::screenshotsShowTheWholeWindows_data()
