@@ -47,8 +47,8 @@ void KeptFrame::paint(QPainter& painter, Source source, std::function<void(QPain
         clear();
     // While the view changes from one frame to the next (a held camera key,
     // the blink's first frame), each is drawn straight on the widget: drawn
-    // into the picture and copied as well, a frame at 2x took half as long
-    // again. A frame like the one before it shows the view at rest, and is
+    // into the picture and copied as well, a frame at 2x took up to twice as
+    // long. A frame like the one before it shows the view at rest, and is
     // the one kept.
     if (!as_before || !copies_pixel_for_pixel(source.device) || pixels.isEmpty()) {
         draw(painter);
