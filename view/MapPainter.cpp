@@ -143,6 +143,22 @@ bool MapPainter::shows_preview() const
     return (tool == MainWindow::DESTRUCT && occupied) || (is_building_tool(tool) && !occupied);
 }
 
+// The links of the cells that reach the view look one cell further, on
+// every side.
+std::vector<int> MapPainter::cell_types() const
+{
+    MapProjection::CellRange const cells = projection.cells_reaching(CULLING_MARGIN_PIXELS);
+    int const last = city.get_grid_size() - 1;
+    std::vector<int> types;
+    for (int x = std::max(cells.x.first - 1, 0); x <= std::min(cells.x.last + 1, last); ++x) {
+        for (int y = std::max(cells.y.first - 1, 0); y <= std::min(cells.y.last + 1, last); ++y) {
+            Building const* building = city.get_at({x, y});
+            types.push_back(building == nullptr ? 0 : building->get_type());
+        }
+    }
+    return types;
+}
+
 // Whole lines across the grid, the vertical ones first, with the painter's
 // own pen; only those near the widget.
 void MapPainter::draw_grid_lines(QPainter& painter) const

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class Building;
 class ScaledIcons;
@@ -33,12 +34,16 @@ public:
                MainWindow::OverlayButton overlay, MainWindow::SideMenuButton tool, City::Coordinates hover_cell,
                int tick_count);
 
-    // Expects a painter freshly opened on the map view, so that its initial
-    // pen is the one the grid lines and the statistics are drawn with.
+    // Expects a painter with the pen a painter freshly opened on the map view
+    // starts with: the grid lines and the statistics are drawn with it.
     void paint(QPainter& painter, QStringList const& statistics) const;
 
     // Whether the frame at this tick shows the selected tool's preview.
     bool shows_preview() const;
+    // The building type in each cell the frame reads, column by column, 0
+    // where the cell is empty: all of the grid that the frame's pixels
+    // depend on.
+    std::vector<int> cell_types() const;
 
     // The ground under the whole map.
     static QColor background_color();

@@ -1,17 +1,20 @@
 // How long one paint of the game window takes: a full-size window showing a
 // fully built city, in each overlay and at the smallest, initial and largest
 // zoom, and a city of the largest size at the initial zoom. The game repaints
-// every 20 ms tick, so a paint should stay well inside that.
+// every 20 ms tick, so a paint should stay well inside that. Nothing changes
+// between these paints, so the map view copies its kept frame in each.
 //
-// The map view's own frame is also timed against its floor, the least any
-// frame of the same view has to draw: the ground, what the overlay itself
-// draws over it (the translucent squares of the Type overlay, the links of
-// the Neighbor overlay) where it reaches the view, the visible building
-// images already stretched to their cells, and the statistics. The floor is
-// painted by a widget of the map view's size and font, rendered as the map
-// view is, so both pay alike for painting through a widget. The two are
-// painted in turn in one loop and timed by the processor time of this
-// thread, so a machine busy with other work slows both alike.
+// The map view's frame drawn anew (into its kept picture, then copied) is
+// also timed against its floor, the least any frame of the same view has to
+// draw: the ground, what the overlay itself draws over it (the translucent
+// squares of the Type overlay, the links of the Neighbor overlay) where it
+// reaches the view, the visible building images already stretched to their
+// cells, and the statistics. The floor is painted by a widget of the map
+// view's size and font, rendered as the map view is, so both pay alike for
+// painting through a widget. A still frame, copied, is timed against a
+// widget of the same size that paints a ready picture of its own device
+// pixels. Each pair is painted in turn in one loop and timed by the processor
+// time of this thread, so a machine busy with other work slows both alike.
 
 #include "City.h"
 #include "InterfaceFont.h"
@@ -25,7 +28,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QLine>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVector>
@@ -296,6 +301,21 @@ enum Start { CENTRE, EDGE };
 QPoint const EDGE_CAMERA(68, 40);
 constexpr int EDGE_ZOOM_INDEX = 2;
 
+// Pointer positions in different cells at every zoom (cells are at most 1000
+// pixels wide), left of the strip that calls the side menu.
+QPoint const POINTER_SPOTS[] = {{10, 300}, {1100, 300}};
+constexpr int OVERLAYS = 3;
+
+void point_at(GameWidget& map, QPoint position)
+{
+    // With the side menu shut the pointer's cell follows it anywhere left
+    // of the strip.
+    static_cast<MainWindow*>(map.window())->set_side_menu_status(MainWindow::HIDDEN);
+    QMouseEvent move(QEvent::MouseMove, position, map.mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&map, &move);
+}
+
 // Device pixels per widget pixel: a plain screen, one at 144 dpi and one at
 // 192 dpi.
 constexpr qreal RATIOS[] = {1, 1.5, 2};
@@ -332,19 +352,36 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         prepare_pictures(screen, icons, ratio, stretched, floors[static_cast<size_t>(view)]);
     }
     int view = 0;
+    int frame = 0;
+    // A still view's frames are drawn anew too, as the preview's blink has
+    // them drawn: before each, the pointer goes to another cell, with
+    // Navigate selected, which previews nothing.
+    auto const next_pointer = [&] {
+        if (!moving)
+            point_at(*screen.map, POINTER_SPOTS[frame++ % 2]);
+    };
     auto const paint_frame = [&] {
         screen.map->set_view(camera_at(view).x(), camera_at(view).y(), zoom);
         screen.map->render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     };
+    // The frame kept at rest, in another overlay, is none of the timed ones,
+    // so each of them is drawn anew.
+    screen.window->on_overlay_button_clicked(static_cast<MainWindow::OverlayButton>((overlay + 1) % OVERLAYS));
+    for (int frame_at_rest = 0; frame_at_rest < 2; ++frame_at_rest)
+        screen.map->render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    screen.window->on_overlay_button_clicked(overlay);
     // The first frame of a view stretches its images; the timing is of the
     // frames after it.
+    next_pointer();
     paint_frame();
+    int const drawn = screen.map->drawn_frames();
 
     double frame_time = 0;
     double worst_frame_time = 0;
     double floor_time = 0;
     for (auto _ : state) {
         view = (view + 1) % views;
+        next_pointer();
         double const start = thread_seconds();
         paint_frame();
         double const middle = thread_seconds();
@@ -354,6 +391,8 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         floor_time += thread_seconds() - middle;
         benchmark::ClobberMemory();
     }
+    if (screen.map->drawn_frames() - drawn != static_cast<int>(state.iterations()))
+        state.SkipWithError("a frame was copied, not drawn anew");
     auto const milliseconds = [&state](double total) {
         return total * MILLISECONDS_PER_SECOND / static_cast<double>(state.iterations());
     };
@@ -385,6 +424,87 @@ void floor_cases(benchmark::internal::Benchmark* bench)
 }
 
 BENCHMARK(BM_FrameAgainstFloor)->Apply(floor_cases)->Unit(benchmark::kMicrosecond);
+
+// What a still frame costs at the least: a widget of the map view's size
+// that paints a ready picture of its own device pixels, rendered as the map
+// view is.
+class ReadyPictureView : public QWidget {
+public:
+    ReadyPictureView(QSize size, qreal ratio)
+        : picture(size * ratio)
+    {
+        resize(size);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(MapPainter::background_color());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(QPoint(0, 0), picture); }
+
+private:
+    QPixmap picture;
+};
+
+// Arguments: device pixel ratio index, overlay, zoom index. A still view's
+// frame, which shows what the one before it showed, against the ready
+// picture's, painted in turn in one loop. Reports both in milliseconds and
+// their ratio.
+void BM_StillFrameAgainstReadyPicture(benchmark::State& state)
+{
+    GameScreen& screen = screen_for(SMALL_GRID);
+    qreal const ratio = RATIOS[state.range(0)];
+    auto const overlay = static_cast<MainWindow::OverlayButton>(state.range(1));
+    float const zoom = ZOOMS[state.range(2)];
+    screen.window->on_overlay_button_clicked(overlay);
+    screen.map->set_view(0, 0, zoom);
+    QImage target(screen.map->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+    ReadyPictureView ready(screen.map->size(), ratio);
+    auto const render = [&target](QWidget& widget) {
+        widget.render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    };
+    // The view comes to rest: of two like frames the second is the one kept.
+    // The timing is of the still frames after them.
+    render(*screen.map);
+    render(*screen.map);
+    int const drawn = screen.map->drawn_frames();
+
+    double frame_time = 0;
+    double floor_time = 0;
+    for (auto _ : state) {
+        double const start = thread_seconds();
+        render(*screen.map);
+        double const middle = thread_seconds();
+        render(ready);
+        frame_time += middle - start;
+        floor_time += thread_seconds() - middle;
+        benchmark::ClobberMemory();
+    }
+    if (screen.map->drawn_frames() != drawn)
+        state.SkipWithError("a still frame was drawn anew");
+    auto const milliseconds = [&state](double total) {
+        return total * MILLISECONDS_PER_SECOND / static_cast<double>(state.iterations());
+    };
+    state.counters["frame_ms"] = milliseconds(frame_time);
+    state.counters["floor_ms"] = milliseconds(floor_time);
+    state.counters["ratio"] = milliseconds(frame_time) / milliseconds(floor_time);
+    state.SetLabel(QStringLiteral("dpr %1 overlay %2 zoom %3")
+                       .arg(ratio)
+                       .arg(overlay)
+                       .arg(static_cast<double>(zoom))
+                       .toStdString());
+}
+
+void still_cases(benchmark::internal::Benchmark* bench)
+{
+    for (int ratio_index = 0; ratio_index < int(std::size(RATIOS)); ++ratio_index)
+        for (int zoom_index = 0; zoom_index < 3; ++zoom_index)
+            for (int overlay : {MainWindow::NORMAL, MainWindow::TYPE, MainWindow::NEIGHBOR})
+                bench->Args({ratio_index, overlay, zoom_index});
+}
+
+BENCHMARK(BM_StillFrameAgainstReadyPicture)->Apply(still_cases)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
