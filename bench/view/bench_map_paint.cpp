@@ -289,7 +289,8 @@ private:
 
 // A moving camera goes this many ticks one way, as with W and D held, then
 // as many back; a zooming view as many wheel notches, one a frame, towards
-// the middle of the zoom range and back.
+// the middle of the zoom range (inwards from zoom 1, up to the closest) and
+// back.
 constexpr int TICKS_EACH_WAY = 16;
 // One wheel notch scales the zoom by e^(1/6), as in the map view.
 constexpr double NOTCHES_PER_E_FOLD = 6.0;
@@ -333,7 +334,8 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     auto const zoom_at = [&](int view) {
         int const notches = motion == ZOOMING ? steps_out(view) : 0;
         double const towards_middle = zoom > 1.0f ? -1.0 : 1.0;
-        return static_cast<float>(std::exp(towards_middle * notches / NOTCHES_PER_E_FOLD) * static_cast<double>(zoom));
+        double const notched = std::exp(towards_middle * notches / NOTCHES_PER_E_FOLD) * static_cast<double>(zoom);
+        return std::clamp(static_cast<float>(notched), ZOOMS[0], ZOOMS[2]);
     };
     QImage target(screen.map->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(ratio);
