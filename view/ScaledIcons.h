@@ -13,19 +13,16 @@
 
 class QPainter;
 
-// Draws the building pictures as painter.drawPixmap(target, icon, icon.rect())
-// would on a widget holding the whole target, copying a picture stretched
-// once where that gives those pixels or saves a player time.
-//
-// Under Qt 6 a stretch cut by the widget's top or left edge restarts its
-// sampling at the cut, a device pixel away from the whole picture's, so such
-// a picture is copied from its whole stretch. At whole-number screen ratios
-// a copy costs a fraction of a stretch, so other pictures are kept too, up
-// to a few windows' worth of pixels. A picture is kept from the second frame
-// that draws its size (a zoom notch keeps nothing) and let go of after the
-// first frame that does not draw it. A copy comes from the same drawPixmap
-// call on a transparent picture at the screen's scale, put back a whole
-// number of device pixels away.
+// Draws the building pictures as drawPixmap(target, icon, icon.rect()) does on
+// a widget holding the whole target, but copies a picture stretched once
+// where that gives those pixels or saves time:
+// - under Qt 6, a picture cut by the widget's top or left edge, whose cut
+//   stretch would sample a device pixel away from the whole picture's;
+// - at whole-number screen ratios, where a copy costs a fraction of a
+//   stretch, a picture whose size the frame before drew too (a zoom notch
+//   keeps nothing), within a few windows' worth of pixels.
+// A copy is the same call on a transparent picture at the screen's scale,
+// put back whole device pixels away; one a frame does not draw is let go of.
 class ScaledIcons {
 public:
     // icons: the building images, in the catalogue's order; not owned.

@@ -461,14 +461,19 @@ void BM_CloseUpPlayMemory(benchmark::State& state)
             while (zoom < ZOOMS[2])
                 notch(1);
         }
-        auto const windows = [&](qint64 bytes) { return static_cast<double>(bytes) / static_cast<double>(target.sizeInBytes()); };
+        auto const windows = [&](qint64 bytes) {
+            return static_cast<double>(bytes) / static_cast<double>(target.sizeInBytes());
+        };
         state.counters["resident_growth_windows"] = windows(most_resident - resident_at_start);
         state.counters["kept_windows"] = windows(most_kept);
     }
     state.SetLabel(QStringLiteral("dpr %1").arg(ratio).toStdString());
 }
 
-BENCHMARK(BM_CloseUpPlayMemory)->DenseRange(0, int(std::size(RATIOS)) - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseUpPlayMemory)
+    ->DenseRange(0, int(std::size(RATIOS)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

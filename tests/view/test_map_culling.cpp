@@ -522,7 +522,8 @@ void TestMapCulling::picturesAreKeptWhereTheyPay()
     };
     constexpr qsizetype BYTES_PER_PIXEL = 4;
     auto const bytes_of_cell = [ratio](QSize cell) {
-        return BYTES_PER_PIXEL * qsizetype(std::ceil(cell.width() * ratio)) * qsizetype(std::ceil(cell.height() * ratio));
+        return BYTES_PER_PIXEL * qsizetype(std::ceil(cell.width() * ratio)) *
+               qsizetype(std::ceil(cell.height() * ratio));
     };
 
     Drawn const one_house = {{Building::HOUSE, house}};
