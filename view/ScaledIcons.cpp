@@ -45,6 +45,7 @@ void ScaledIcons::start_frame(QPainter const& painter, QSize widget_size)
         if (is_whole(steps * ratio))
             period = steps;
     QSizeF const device_size = QSizeF(widget_size) * ratio;
+    kept_one_for_time = false;
     budget = static_cast<qsizetype>(KEPT_WINDOWS * BYTES_PER_PIXEL * device_size.width() * device_size.height());
 }
 
@@ -64,7 +65,11 @@ void ScaledIcons::draw(QPainter& painter, int type, QRect const& target)
         Key const key{type, target.width(), target.height(), lead.x(), lead.y()};
         auto found = pictures.find(key);
         if (found == pictures.end()) {
-            bool const keep = drawn_before && (needs_whole || kept + bytes_for(target, lead) <= budget);
+            // Pictures kept for time alone are stretched one a frame, so that
+            // the frame after a zoom notch does not stretch them all at once.
+            bool const keep = drawn_before && (needs_whole || (!kept_one_for_time &&
+                                                               kept + bytes_for(target, lead) <= budget));
+            kept_one_for_time = kept_one_for_time || (keep && !needs_whole);
             QPixmap const picture = keep || needs_whole ? stretched(type, target, lead) : QPixmap();
             if (!picture.isNull() && !keep) {
                 // A size new to the view: stretched whole for this frame only.

@@ -20,7 +20,7 @@ class QPainter;
 //   stretch would sample a device pixel away from the whole picture's;
 // - at whole-number screen ratios, where a copy costs a fraction of a
 //   stretch, a picture whose size the frame before drew too (a zoom notch
-//   keeps nothing), within a few windows' worth of pixels.
+//   keeps nothing), one a frame, within a few windows' worth of pixels.
 // A copy is the same call on a transparent picture at the screen's scale,
 // put back whole device pixels away; one a frame does not draw is let go of.
 class ScaledIcons {
@@ -73,4 +73,5 @@ private:
     qreal ratio = 1;
     int period = 1;
     qsizetype budget = 0;
+    bool kept_one_for_time = false;  // this frame
 };

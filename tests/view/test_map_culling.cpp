@@ -410,11 +410,14 @@ void TestMapCulling::repeatedFrameStretchesNothing()
     constexpr int CAMERA_OFF_CENTRE = 37;
     auto game = GameFixture::fully_built(SWEEP_GRID);
     game->map->set_view(CAMERA_OFF_CENTRE, CAMERA_OFF_CENTRE, zoom);
-    map_image(*game->map, ratio);
-    QImage const second = map_image(*game->map, ratio);
+    // Pictures are kept from the second frame of their size, one a frame.
+    constexpr int FRAMES_TO_KEEP_ALL = 40;
+    for (int frame = 0; frame < FRAMES_TO_KEEP_ALL; ++frame)
+        map_image(*game->map, ratio);
+    QImage const kept = map_image(*game->map, ratio);
     int const stretched = game->map->stretched_pictures();
     QVERIFY(stretched > 0);
-    QCOMPARE(map_image(*game->map, ratio), second);
+    QCOMPARE(map_image(*game->map, ratio), kept);
     QCOMPARE(game->map->stretched_pictures(), stretched);
 }
 
@@ -475,7 +478,8 @@ void TestMapCulling::farCellsAreNotDrawn()
 }
 
 // A picture is kept only where that pays: at a whole-number ratio, from the
-// second frame that draws its size, so a zoom notch stretches nothing whole;
+// second frame that draws its size, one a frame, so a zoom notch stretches
+// nothing whole and the frame after it at most one picture;
 // it is let go of once a frame does not draw it, and the kept pictures stay
 // within two windows' worth of the screen's pixels. Under Qt 6 a picture cut
 // by the top or left edge is copied from its whole stretch at any ratio.
@@ -551,6 +555,9 @@ void TestMapCulling::picturesAreKeptWhereTheyPay()
         all_large.push_back({type, QRect(QPoint(20 * int(all_large.size()), 0), large)});
     paint(all_large);
     paint(all_large);
+    QCOMPARE(pictures.kept_bytes(), keeps ? bytes_of_cell(large) : 0);
+    for (int frame = 0; frame < 3; ++frame)
+        paint(all_large);
     QCOMPARE(pictures.kept_bytes(), keeps ? LARGE_KEPT * bytes_of_cell(large) : 0);
     QVERIFY(shows_as_stretched(all_large));
 
