@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QStringList>
 
 #include <optional>
@@ -20,8 +21,9 @@ class QPainter;
 // the city, the projection, the game window's overlay and tool, the hovered
 // cell and the tick. It makes the plain drawing's calls in the plain
 // drawing's order, leaving out only the cells and grid lines that cannot
-// reach the widget, and copies building pictures already stretched
-// (ScaledIcons) where the plain drawing stretches them.
+// reach the widget; it fills the Type overlay's squares solid in the colour
+// their translucent fill gives over the ground, and copies building pictures
+// already stretched (ScaledIcons) where the plain drawing stretches them.
 class MapPainter {
 public:
     static constexpr int CLUSTERED_HEALTH_LINK = -1;  // two health buildings side by side
@@ -49,6 +51,9 @@ public:
     static QColor background_color();
     // The translucent square under a building of the category (Type overlay).
     static QColor category_color(int category);
+    // The opaque colour that square gives over the ground on an image of the
+    // format.
+    static QColor square_color(int category, QImage::Format format);
     // Which link two neighbours show, if any.
     static std::optional<int> link_kind(Building const& first, Building const& second);
     // The only font the map view writes in, for the statistics.
@@ -60,6 +65,7 @@ public:
     static void draw_statistics(QPainter& painter, QStringList const& lines);
 
 private:
+    void draw_category_squares(QPainter& painter, MapProjection::CellRange const& cells) const;
     void draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells) const;
     void draw_tool_preview(QPainter& painter) const;
     void draw_grid_lines(QPainter& painter) const;
