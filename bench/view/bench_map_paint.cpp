@@ -374,7 +374,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     // them drawn: before each, the pointer goes to another cell, with
     // Navigate selected, which previews nothing.
     auto const next_pointer = [&] {
-        if (!moving)
+        if (motion == STILL)
             point_at(*screen.map, POINTER_SPOTS[frame++ % 2]);
     };
     auto const paint_frame = [&] {
