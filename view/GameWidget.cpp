@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -73,8 +74,10 @@ GameWidget::~GameWidget()
 void GameWidget::load_icons()
 {
     icons = building_pictures::load();
-    // Copies stretched from the images loaded before are stale.
+    // Copies stretched from the images loaded before are stale, and so is
+    // the frame drawn with them.
     scaled_icons.clear();
+    kept_frame.clear();
 }
 
 void GameWidget::loop()
@@ -258,7 +261,11 @@ void GameWidget::paintEvent(QPaintEvent*)
     MapPainter const map_painter(*city, scaled_icons, projection(), game->get_selected_overlay_button(),
                                  game->get_selected_side_menu_button(), hover_cell, tick_count);
     QPainter painter(this);
-    map_painter.paint(painter, statistics);
+    KeptFrame::Source source{map_painter.cell_types(), statistics, camera_x, camera_y, zoom, size(),
+                             painter.deviceTransform(), painter.pen(), game->get_selected_overlay_button(),
+                             game->get_selected_side_menu_button(), hover_cell, map_painter.shows_preview()};
+    kept_frame.paint(painter, std::move(source),
+                     [&](QPainter& frame_painter) { map_painter.paint(frame_painter, statistics); });
     describe_statistics(statistics);
 }
 

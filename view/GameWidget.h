@@ -3,6 +3,7 @@
 #include "City.h"
 #include "MapProjection.h"
 #include "BuildingPictures.h"
+#include "KeptFrame.h"
 #include "ScaledIcons.h"
 
 #include <QWidget>
@@ -11,8 +12,9 @@ class MainWindow;
 class QPainter;
 
 // The map view: draws the city, the overlays, the tool preview and the
-// statistics every tick, and turns keys, wheel and clicks into camera moves
-// and city actions. The rules live in the city and the game window; this
+// statistics every tick (copying the frame kept at rest while nothing it
+// shows changes), and turns keys, wheel and clicks into camera moves and city
+// actions. The rules live in the city and the game window; this
 // widget only draws and forwards input.
 class GameWidget : public QWidget {
 public:
@@ -45,6 +47,8 @@ public:
     qsizetype kept_picture_bytes() const { return scaled_icons.kept_bytes(); }
     // How many building images the frames drawn so far stretched to keep.
     int stretched_pictures() const { return scaled_icons.stretch_count(); }
+    // How many frames were drawn anew rather than copied from the kept one.
+    int drawn_frames() const { return kept_frame.drawn_count(); }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -80,6 +84,7 @@ private:
     building_pictures::Images icons;
     // Filled as frames are drawn.
     ScaledIcons scaled_icons{icons};
+    KeptFrame kept_frame;
 };
 
 // Sets the painter's pen to the colour of a neighbour link kind (-1 red,

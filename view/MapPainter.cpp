@@ -3,9 +3,13 @@
 #include "GameWidget.h"
 #include "ScaledIcons.h"
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace {
 
@@ -81,9 +85,7 @@ void MapPainter::paint(QPainter& painter, QStringList const& statistics) const
     if (overlay == MainWindow::NEIGHBOR) {
         draw_neighbor_links(painter, cells);
     } else if (overlay == MainWindow::TYPE) {
-        for_each_building(city, cells, [&](City::Coordinates cell, Building const& building) {
-            painter.fillRect(projection.cell_rect(cell), QBrush(category_color(building.get_category())));
-        });
+        draw_category_squares(painter, cells);
     }
     for_each_building(city, cells, [&](City::Coordinates cell, Building const& building) {
         pictures.draw(painter, building.get_type(), projection.cell_rect(cell));
@@ -123,6 +125,26 @@ void MapPainter::draw_neighbor_links(QPainter& painter, MapProjection::CellRange
     painter.setPen(kept_pen);
 }
 
+// The squares lie on the bare ground, and no two cells share a pixel, so on
+// a window's usual 32-bit pixels each square comes out the one opaque colour
+// its translucent fill gives over the ground. Filled solid, that colour costs
+// a plain fill, where Qt 6 hands every large translucent fill to its thread
+// pool and waits. Qt works the colour out itself, on a pixel of the same
+// format. Other formats keep the translucent fills: on 16-bit pixels Qt
+// rounds a fill's pixels in pairs, not alike.
+void MapPainter::draw_category_squares(QPainter& painter, MapProjection::CellRange const& cells) const
+{
+    auto const* image = dynamic_cast<QImage const*>(painter.paintEngine()->paintDevice());
+    bool const solid = image != nullptr && (image->format() == QImage::Format_RGB32 ||
+                                            image->format() == QImage::Format_ARGB32_Premultiplied);
+    std::array<QColor, std::size(CATEGORY_COLORS)> colors;
+    for (std::size_t category = 0; category < colors.size(); ++category)
+        colors[category] = solid ? square_color(int(category), image->format()) : CATEGORY_COLORS[category];
+    for_each_building(city, cells, [&](City::Coordinates cell, Building const& building) {
+        painter.fillRect(projection.cell_rect(cell), QBrush(colors[static_cast<std::size_t>(building.get_category())]));
+    });
+}
+
 void MapPainter::draw_tool_preview(QPainter& painter) const
 {
     if (!shows_preview())
@@ -141,6 +163,22 @@ bool MapPainter::shows_preview() const
         return false;
     bool const occupied = !city.is_empty_at(hover_cell);
     return (tool == MainWindow::DESTRUCT && occupied) || (is_building_tool(tool) && !occupied);
+}
+
+// The links of the cells that reach the view look one cell further, on
+// every side.
+std::vector<int> MapPainter::cell_types() const
+{
+    MapProjection::CellRange const cells = projection.cells_reaching(CULLING_MARGIN_PIXELS);
+    int const last = city.get_grid_size() - 1;
+    std::vector<int> types;
+    for (int x = std::max(cells.x.first - 1, 0); x <= std::min(cells.x.last + 1, last); ++x) {
+        for (int y = std::max(cells.y.first - 1, 0); y <= std::min(cells.y.last + 1, last); ++y) {
+            Building const* building = city.get_at({x, y});
+            types.push_back(building == nullptr ? 0 : building->get_type());
+        }
+    }
+    return types;
 }
 
 // Whole lines across the grid, the vertical ones first, with the painter's
@@ -163,6 +201,17 @@ void MapPainter::draw_grid_lines(QPainter& painter) const
 QColor MapPainter::background_color() { return BACKGROUND_COLOR; }
 
 QColor MapPainter::category_color(int category) { return CATEGORY_COLORS[category]; }
+
+QColor MapPainter::square_color(int category, QImage::Format format)
+{
+    QImage pixel(1, 1, format);
+    {
+        QPainter painter(&pixel);
+        painter.fillRect(pixel.rect(), QBrush(BACKGROUND_COLOR));
+        painter.fillRect(pixel.rect(), QBrush(category_color(category)));
+    }
+    return pixel.pixelColor(0, 0);
+}
 
 std::optional<int> MapPainter::link_kind(Building const& first, Building const& second)
 {

@@ -6,9 +6,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class Building;
 class ScaledIcons;
@@ -19,8 +21,9 @@ class QPainter;
 // the city, the projection, the game window's overlay and tool, the hovered
 // cell and the tick. It makes the plain drawing's calls in the plain
 // drawing's order, leaving out only the cells and grid lines that cannot
-// reach the widget, and copies building pictures already stretched
-// (ScaledIcons) where the plain drawing stretches them.
+// reach the widget; it fills the Type overlay's squares solid in the colour
+// their translucent fill gives over the ground, and copies building pictures
+// already stretched (ScaledIcons) where the plain drawing stretches them.
 class MapPainter {
 public:
     static constexpr int CLUSTERED_HEALTH_LINK = -1;  // two health buildings side by side
@@ -33,17 +36,24 @@ public:
                MainWindow::OverlayButton overlay, MainWindow::SideMenuButton tool, City::Coordinates hover_cell,
                int tick_count);
 
-    // Expects a painter freshly opened on the map view, so that its initial
-    // pen is the one the grid lines and the statistics are drawn with.
+    // Expects a painter with the pen a painter freshly opened on the map view
+    // starts with: the grid lines and the statistics are drawn with it.
     void paint(QPainter& painter, QStringList const& statistics) const;
 
     // Whether the frame at this tick shows the selected tool's preview.
     bool shows_preview() const;
+    // The building type in each cell the frame reads, column by column, 0
+    // where the cell is empty: all of the grid that the frame's pixels
+    // depend on.
+    std::vector<int> cell_types() const;
 
     // The ground under the whole map.
     static QColor background_color();
     // The translucent square under a building of the category (Type overlay).
     static QColor category_color(int category);
+    // The opaque colour that square gives over the ground on an image of the
+    // format.
+    static QColor square_color(int category, QImage::Format format);
     // Which link two neighbours show, if any.
     static std::optional<int> link_kind(Building const& first, Building const& second);
     // The only font the map view writes in, for the statistics.
@@ -55,6 +65,7 @@ public:
     static void draw_statistics(QPainter& painter, QStringList const& lines);
 
 private:
+    void draw_category_squares(QPainter& painter, MapProjection::CellRange const& cells) const;
     void draw_neighbor_links(QPainter& painter, MapProjection::CellRange const& cells) const;
     void draw_tool_preview(QPainter& painter) const;
     void draw_grid_lines(QPainter& painter) const;

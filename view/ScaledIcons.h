@@ -7,37 +7,22 @@
 #include <QRect>
 
 #include <map>
+#include <set>
 #include <tuple>
+#include <utility>
 
 class QPainter;
 
-// The building pictures stretched once to the size a frame shows them at, in
-// the screen's own pixels, and copied from then on: stretching a picture as
-// it is drawn costs several times more than copying a ready one, and a frame
-// draws hundreds of them.
-//
-// A copy lands on the very pixels the stretching would give, because it is
-// stretched by that same call, drawPixmap into the cell rectangle, on a
-// transparent picture at the same scale, and put back a whole number of the
-// screen's pixels away. Where a cell's corner falls between the screen's
-// pixels (a ratio of 1.5 and an odd position), the picture is stretched with
-// that same fraction before its corner.
-//
-// A picture the view's edge cuts is copied from the whole picture too, so it
-// shows the part of the whole picture that lies in the view. Stretched as
-// drawn it would not under Qt 6, which starts the sampling of a stretch cut
-// at its top or left afresh at the first pixel it draws: its rows and
-// columns can fall a device pixel away from those of the whole picture.
-//
-// Every picture the frame draws is kept, however large. One that leaves the
-// view is kept for a second more, as long as the frames still draw pictures
-// of its size: a camera that turns back finds it ready, where stretching a
-// picture of a million pixels again would cost a frame several milliseconds.
-// Once the zoom has changed its size, it is let go of at once. So the kept
-// pictures hold little more than the pictures in view. Where the screen's
-// pixels come back to whole widget pixels only after a long run
-// (QT_SCALE_FACTOR=1.1), or a picture cannot be made, it is stretched as it
-// is drawn.
+// Draws the building pictures as drawPixmap(target, icon, icon.rect()) does on
+// a widget holding the whole target, but copies a picture stretched once
+// where that gives those pixels or saves time:
+// - under Qt 6, a picture cut by the widget's top or left edge, whose cut
+//   stretch would sample a device pixel away from the whole picture's;
+// - at whole-number screen ratios, where a copy costs a fraction of a
+//   stretch, a picture whose size the frame before drew too (a zoom notch
+//   keeps nothing), one a frame, within a few windows' worth of pixels.
+// A copy is the same call on a transparent picture at the screen's scale,
+// put back whole device pixels away; one a frame does not draw is let go of.
 class ScaledIcons {
 public:
     // icons: the building images, in the catalogue's order; not owned.
@@ -49,36 +34,44 @@ public:
     // Draws what painter.drawPixmap(target, icon, icon.rect()) draws on a
     // widget that holds the whole target, cut by the widget's bounds.
     void draw(QPainter& painter, int type, QRect const& target);
-    // Lets go of the pictures no longer worth keeping (see above).
+    // Lets go of the pictures this frame did not draw.
     void finish_frame();
     // Lets go of every picture, for images loaded afresh.
     void clear();
 
     // The memory the kept pictures take.
     qsizetype kept_bytes() const { return kept; }
-    // How many pictures have been stretched to be kept, since the start.
+    // How many pictures have been stretched whole to be copied, since the
+    // start.
     int stretch_count() const { return stretches; }
 
 private:
     // Picture type, cell width and height, and the fraction before its corner,
     // in whole widget pixels.
     using Key = std::tuple<int, int, int, int, int>;
+    using Size = std::pair<int, int>;
     struct Kept {
         QPixmap picture;
         long long drawn_frame;  // the last frame that drew it
     };
 
-    QPixmap const* stretched(int type, QRect const& target, QPoint lead);
+    QPixmap stretched(int type, QRect const& target, QPoint lead);
+    qsizetype bytes_for(QRect const& target, QPoint lead) const;
 
     building_pictures::Images const& icons;
     std::map<Key, Kept> pictures;
     qsizetype kept = 0;
     int stretches = 0;
     long long frame = 0;  // counts the frames started
+    // The cell sizes the frame being drawn and the one before drew.
+    std::set<Size> sizes_drawn;
+    std::set<Size> sizes_drawn_before;
     // Of the frame being drawn: the widget's rectangle, the screen's pixels
-    // per widget pixel, and how many widget pixels it takes to step a whole
-    // number of them (0: too many).
+    // per widget pixel, how many widget pixels it takes to step a whole
+    // number of them (0: too many), and the most the kept pictures may hold.
     QRect bounds;
     qreal ratio = 1;
     int period = 1;
+    qsizetype budget = 0;
+    bool kept_one_for_time = false;  // this frame
 };

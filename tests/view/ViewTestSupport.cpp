@@ -84,9 +84,9 @@ GameFixture::~GameFixture() = default;
 
 namespace {
 
-QImage blank_map_image(GameWidget const& map, qreal ratio)
+QImage blank_map_image(GameWidget const& map, qreal ratio, QImage::Format format)
 {
-    QImage image(map.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    QImage image(map.size() * ratio, format);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::magenta);
     return image;
@@ -152,9 +152,9 @@ QImage whole_picture(int type, QPixmap const& icon, QRect const& cell, qreal rat
 
 }  // namespace
 
-QImage map_image(GameWidget& map, qreal ratio)
+QImage map_image(GameWidget& map, qreal ratio, QImage::Format format)
 {
-    QImage image = blank_map_image(map, ratio);
+    QImage image = blank_map_image(map, ratio, format);
     map.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     return image;
 }
@@ -162,7 +162,7 @@ QImage map_image(GameWidget& map, qreal ratio)
 // In the order the map view draws a frame; a painter on an image starts with
 // a plain black pen, so the one a painter on the map view starts with is set
 // up here by hand.
-QImage plain_drawing(GameWidget& map, qreal ratio)
+QImage plain_drawing(GameWidget& map, qreal ratio, QImage::Format format)
 {
     auto const* game = static_cast<MainWindow const*>(map.window());
     City const& city = *game->get_city();
@@ -182,7 +182,7 @@ QImage plain_drawing(GameWidget& map, qreal ratio)
             painter.drawPixmap(cell, icon, icon.rect());
     };
 
-    QImage image = blank_map_image(map, ratio);
+    QImage image = blank_map_image(map, ratio, format);
     QPainter painter(&image);
     painter.setPen(QPen(map.palette().brush(map.foregroundRole()), 1));
     painter.fillRect(QRect(QPoint(0, 0), map.size()), QBrush(MapPainter::background_color()));

@@ -45,15 +45,15 @@ private:
 };
 
 // The map view's own drawing, without the game window's widgets over it, on
-// a screen of the given device pixel ratio.
-QImage map_image(GameWidget& map, qreal ratio = 1);
+// a screen of the given device pixel ratio and pixel format.
+QImage map_image(GameWidget& map, qreal ratio = 1, QImage::Format format = QImage::Format_ARGB32_Premultiplied);
 
 // The map view's frame drawn the plain way: every cell walked, every grid
 // line stroked in full and every picture stretched as it is drawn, with
 // nothing kept between frames; a picture the view's edge cuts is the same
 // picture drawn whole, then cut by the view. The reference a paint must
 // match pixel for pixel.
-QImage plain_drawing(GameWidget& map, qreal ratio = 1);
+QImage plain_drawing(GameWidget& map, qreal ratio = 1, QImage::Format format = QImage::Format_ARGB32_Premultiplied);
 
 // The pointer moved over the map view to the position, as the mouse moves it.
 void move_pointer(GameWidget& map, QPoint position);

@@ -55,8 +55,8 @@ private slots:
     void repeatedFrameStretchesNothing();
     void farCellsAreNotDrawn_data();
     void farCellsAreNotDrawn();
-    void undrawnPicturesAreKeptBriefly_data();
-    void undrawnPicturesAreKeptBriefly();
+    void picturesAreKeptWhereTheyPay_data();
+    void picturesAreKeptWhereTheyPay();
 };
 
 void TestMapCulling::matchesWholeGrid_data()
@@ -332,7 +332,7 @@ void TestMapCulling::sweepMatchesWholeGrid()
                                                failures.join('\n')));
 }
 
-// A still view copies the pictures its last frame stretched; whatever
+// A still view copies the pictures its last frames stretched; whatever
 // changes between two frames must still show in the second.
 enum Change { DEMOLISHED, BUILT, REPLACED, PREVIEW_SHOWN, PREVIEW_BLINKED_OFF };
 Q_DECLARE_METATYPE(Change)
@@ -390,14 +390,14 @@ void TestMapCulling::stillViewShowsChanges()
 }
 
 // A frame drawn again unchanged copies every picture the one before kept:
-// not one is stretched anew, at any ratio and zoom, whole or cut by the
-// view's edges. Were kept pictures let go of, each frame would stretch them
-// all again, for the same pixels.
+// not one is stretched anew, at a whole-number ratio and any zoom, whole or
+// cut by the view's edges. Were kept pictures let go of, each frame would
+// stretch them all again, for the same pixels.
 void TestMapCulling::repeatedFrameStretchesNothing_data()
 {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<float>("zoom");
-    for (qreal ratio : RATIOS)
+    for (qreal ratio : {RATIOS[0], RATIOS[2]})
         for (float zoom : {MIN_ZOOM, 1.0f, 4.25f, MAX_ZOOM})
             QTest::addRow("ratio %g, zoom %g", ratio, double(zoom)) << ratio << zoom;
 }
@@ -410,10 +410,14 @@ void TestMapCulling::repeatedFrameStretchesNothing()
     constexpr int CAMERA_OFF_CENTRE = 37;
     auto game = GameFixture::fully_built(SWEEP_GRID);
     game->map->set_view(CAMERA_OFF_CENTRE, CAMERA_OFF_CENTRE, zoom);
-    QImage const first = map_image(*game->map, ratio);
+    // Pictures are kept from the second frame of their size, one a frame.
+    constexpr int FRAMES_TO_KEEP_ALL = 40;
+    for (int frame = 0; frame < FRAMES_TO_KEEP_ALL; ++frame)
+        map_image(*game->map, ratio);
+    QImage const kept = map_image(*game->map, ratio);
     int const stretched = game->map->stretched_pictures();
     QVERIFY(stretched > 0);
-    QCOMPARE(map_image(*game->map, ratio), first);
+    QCOMPARE(map_image(*game->map, ratio), kept);
     QCOMPARE(game->map->stretched_pictures(), stretched);
 }
 
@@ -473,66 +477,98 @@ void TestMapCulling::farCellsAreNotDrawn()
     QVERIFY(far_cells > 0);
 }
 
-// A picture that leaves the view stays ready for a camera that turns back,
-// for a second's worth of frames that still draw pictures of its size; one
-// whose size no frame draws any more (the zoom changed) is let go of at once.
-void TestMapCulling::undrawnPicturesAreKeptBriefly_data()
+// A picture is kept only where that pays: at a whole-number ratio, from the
+// second frame that draws its size, one a frame, so a zoom notch stretches
+// nothing whole and the frame after it at most one picture;
+// it is let go of once a frame does not draw it, and the kept pictures stay
+// within two windows' worth of the screen's pixels. Under Qt 6 a picture cut
+// by the top or left edge is copied from its whole stretch at any ratio.
+// Pictures the view does not cut show what stretching them as drawn shows.
+void TestMapCulling::picturesAreKeptWhereTheyPay_data()
 {
     QTest::addColumn<qreal>("ratio");
     for (qreal ratio : RATIOS)
         QTest::addRow("ratio %g", ratio) << ratio;
 }
 
-void TestMapCulling::undrawnPicturesAreKeptBriefly()
+void TestMapCulling::picturesAreKeptWhereTheyPay()
 {
     QFETCH(qreal, ratio);
-    // The game draws a frame every 20 ms tick.
-    constexpr int FRAMES_IN_A_SECOND = 50;
+    bool const keeps = ratio == std::floor(ratio);
     constexpr QSize VIEW(300, 200);
-    QRect const house_in_view(10, 10, 120, 120);
-    QRect const house_out_of_view = house_in_view.translated(-VIEW.width(), 0);
-    QRect const apartment(140, 10, 120, 120);
-    QRect const zoomed_out_apartment(10, 10, 60, 60);
+    QRect const house(10, 10, 120, 120);
+    // Two of them fit within two windows, the third does not.
+    QSize const large(220, 200);
+    constexpr int LARGE_KEPT = 2;
     building_pictures::Images const icons = building_pictures::load();
     ScaledIcons pictures(icons);
     QImage canvas(VIEW * ratio, QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(ratio);
-    auto const paint = [&](std::vector<std::pair<int, QRect>> const& drawn, int frames) {
-        for (int frame = 0; frame < frames; ++frame) {
-            QPainter painter(&canvas);
-            pictures.start_frame(painter, VIEW);
-            for (auto const& [type, target] : drawn)
-                pictures.draw(painter, type, target);
-            pictures.finish_frame();
+    using Drawn = std::vector<std::pair<int, QRect>>;
+    auto const paint = [&](Drawn const& drawn) {
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        pictures.start_frame(painter, VIEW);
+        for (auto const& [type, target] : drawn)
+            pictures.draw(painter, type, target);
+        pictures.finish_frame();
+    };
+    auto const shows_as_stretched = [&](Drawn const& drawn) {
+        QImage plain(canvas.size(), canvas.format());
+        plain.setDevicePixelRatio(ratio);
+        plain.fill(Qt::white);
+        QPainter painter(&plain);
+        for (auto const& [type, target] : drawn) {
+            QPixmap const& icon = icons[building_pictures::index_of(type)];
+            painter.drawPixmap(target, icon, icon.rect());
         }
+        return plain == canvas;
     };
     constexpr qsizetype BYTES_PER_PIXEL = 4;
-    auto const bytes_of_cell = [ratio](QRect const& cell) {
+    auto const bytes_of_cell = [ratio](QSize cell) {
         return BYTES_PER_PIXEL * qsizetype(std::ceil(cell.width() * ratio)) *
                qsizetype(std::ceil(cell.height() * ratio));
     };
-    std::vector<std::pair<int, QRect>> const both = {{Building::HOUSE, house_in_view},
-                                                     {Building::APARTMENT, apartment}};
-    std::vector<std::pair<int, QRect>> const house_gone = {{Building::HOUSE, house_out_of_view},
-                                                           {Building::APARTMENT, apartment}};
 
-    paint(both, 1);
-    QCOMPARE(pictures.stretch_count(), 2);
-    QCOMPARE(pictures.kept_bytes(), 2 * bytes_of_cell(apartment));
+    Drawn const one_house = {{Building::HOUSE, house}};
+    paint(one_house);
+    QCOMPARE(pictures.stretch_count(), 0);
+    QVERIFY(shows_as_stretched(one_house));
+    paint(one_house);
+    QCOMPARE(pictures.stretch_count(), keeps ? 1 : 0);
+    QCOMPARE(pictures.kept_bytes(), keeps ? bytes_of_cell(house.size()) : 0);
+    QVERIFY(shows_as_stretched(one_house));
+    paint(one_house);
+    QCOMPARE(pictures.stretch_count(), keeps ? 1 : 0);
 
-    paint(house_gone, FRAMES_IN_A_SECOND - 1);
-    QCOMPARE(pictures.kept_bytes(), 2 * bytes_of_cell(apartment));
-    paint(both, 1);
-    QCOMPARE(pictures.stretch_count(), 2);
+    paint({{Building::HOUSE, house.translated(-VIEW.width(), 0)}});
+    QCOMPARE(pictures.kept_bytes(), 0);
 
-    paint(house_gone, FRAMES_IN_A_SECOND);
-    QCOMPARE(pictures.kept_bytes(), bytes_of_cell(apartment));
-    paint(both, 1);
-    QCOMPARE(pictures.stretch_count(), 3);
+    int const before_zooming = pictures.stretch_count();
+    for (int notch = 1; notch <= 4; ++notch)
+        paint({{Building::HOUSE, house.adjusted(0, 0, notch, notch)}});
+    QCOMPARE(pictures.stretch_count(), before_zooming);
+    QCOMPARE(pictures.kept_bytes(), 0);
 
-    paint({{Building::APARTMENT, zoomed_out_apartment}}, 1);
-    QCOMPARE(pictures.stretch_count(), 4);
-    QCOMPARE(pictures.kept_bytes(), bytes_of_cell(zoomed_out_apartment));
+    Drawn all_large;
+    for (Building::Type type : {Building::CLINIC, Building::HOSPITAL, Building::SILVER_MINE, Building::GOLD_MINE})
+        all_large.push_back({type, QRect(QPoint(20 * int(all_large.size()), 0), large)});
+    paint(all_large);
+    paint(all_large);
+    QCOMPARE(pictures.kept_bytes(), keeps ? bytes_of_cell(large) : 0);
+    for (int frame = 0; frame < 3; ++frame)
+        paint(all_large);
+    QCOMPARE(pictures.kept_bytes(), keeps ? LARGE_KEPT * bytes_of_cell(large) : 0);
+    QVERIFY(shows_as_stretched(all_large));
+
+    // Stretched whole for its first frame, then kept, even at 1.5.
+    int const before_cut = pictures.stretch_count();
+    Drawn const cut_house = {{Building::HOUSE, house.translated(-house.width() / 2, 0)}};
+    for (int frame = 0; frame < 3; ++frame)
+        paint(cut_house);
+    bool const cut_copied_whole = QT_VERSION >= QT_VERSION_CHECK(6, 0, 0);
+    QCOMPARE(pictures.stretch_count(), before_cut + (cut_copied_whole ? 2 : keeps ? 1 : 0));
+    QCOMPARE(pictures.kept_bytes(), cut_copied_whole || keeps ? bytes_of_cell(house.size()) : 0);
 }
 
 QTEST_MAIN(TestMapCulling)

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <memory>
 
+Q_DECLARE_METATYPE(QImage::Format)
+
 class TestMapDrawing : public QObject {
     Q_OBJECT
 
@@ -20,6 +22,8 @@ private slots:
     void gridLinesOnCellBorders();
     void categoryFills_data();
     void categoryFills();
+    void categorySquaresOnEveryScreen_data();
+    void categorySquaresOnEveryScreen();
     void neighborLinkColours_data();
     void neighborLinkColours();
     void previewBlinks_data();
@@ -104,6 +108,49 @@ void TestMapDrawing::categoryFills()
     game.window->on_overlay_button_clicked(MainWindow::NORMAL);
     QCOMPARE(map_image(*game.map).pixelColor(game.map->projection().cell_rect(built).topLeft() + corner),
              MAP_BACKGROUND);
+}
+
+void TestMapDrawing::categorySquaresOnEveryScreen_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<qreal>("ratio");
+    struct Screen {
+        char const* name;
+        QImage::Format format;
+    };
+    // A window's usual formats, and some of fewer and of more bits, which
+    // round a translucent fill's colour their own way.
+    Screen const screens[] = {
+        {"premultiplied", QImage::Format_ARGB32_Premultiplied},
+        {"opaque", QImage::Format_RGB32},
+        {"16-bit", QImage::Format_RGB16},
+        {"30-bit", QImage::Format_RGB30},
+        {"64-bit", QImage::Format_RGBA64_Premultiplied},
+    };
+    for (Screen const& screen : screens)
+        for (qreal ratio : {1.0, 1.5, 2.0})
+            QTest::addRow("%s, ratio %g", screen.name, ratio) << screen.format << ratio;
+}
+
+// The Type overlay's squares show exactly what their translucent colours
+// filled over the ground show, on a screen of any format and density, cut by
+// the view's edges and with their corners between device pixels too.
+void TestMapDrawing::categorySquaresOnEveryScreen()
+{
+    QFETCH(QImage::Format, format);
+    QFETCH(qreal, ratio);
+    auto game = GameFixture::fully_built(12);
+    game->map->set_view(37, -53, 1.1814f);
+    game->window->on_overlay_button_clicked(MainWindow::TYPE);
+    QImage const painted = map_image(*game->map, ratio, format);
+    QCOMPARE(painted.format(), format);
+    QImage const plain = plain_drawing(*game->map, ratio, format);
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (painted.pixelColor(x, y) != plain.pixelColor(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, with translucent fills %4")
+                                     .arg(x).arg(y).arg(painted.pixelColor(x, y).name(QColor::HexArgb))
+                                     .arg(plain.pixelColor(x, y).name(QColor::HexArgb))));
 }
 
 void TestMapDrawing::neighborLinkColours_data()
