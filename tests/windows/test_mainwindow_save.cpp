@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -190,6 +191,8 @@ void TestMainWindowSave::failed_save_is_reported_and_game_goes_on_data()
     QTest::newRow("missing folder") << "missing/city.txt" << "No such file or directory";
     QTest::newRow("existing folder") << "folder.txt" << "Is a directory";
     QTest::newRow("under a plain file") << "loaded.txt/city.txt" << "Not a directory";
+    // A folder's name that reads like markup is shown as typed.
+    QTest::newRow("markup in a missing folder's name") << "<b>saves</b> &amp;/city.txt" << "No such file or directory";
     // One byte over the longest name a Linux filesystem holds, 255 bytes:
     // the message names the file whole.
     QTest::newRow("a name of 256 bytes") << QString(252, QLatin1Char('a')) + ".txt" << "File name too long";
@@ -224,6 +227,13 @@ void TestMainWindowSave::failed_save_is_reported_and_game_goes_on()
         if (alert->child(i)->role() == QAccessible::StaticText)
             heard << alert->child(i)->text(QAccessible::Name);
     QVERIFY2(heard.contains(as_read(box.text())), qPrintable(heard.join(QLatin1Char('|'))));
+    // And is shown as plain text, so a '<' or '&' in a path reads as typed.
+    QLabel const* shown = nullptr;
+    for (QLabel const* label : box.findChildren<QLabel*>())
+        if (label->text() == box.text())
+            shown = label;
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown->textFormat(), Qt::PlainText);
     // Held up like the load messages: only this window, until OK.
     QVERIFY(box.isVisible());
     QCOMPARE(box.windowModality(), Qt::WindowModal);
